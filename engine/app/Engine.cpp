@@ -1,0 +1,308 @@
+#include "engine/app/Engine.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs)
+    : settings_(settings), prefs_(prefs), loader_(std::move(scenes)) {
+    if (prefs_ == nullptr) {
+        ownPrefs_ = std::make_unique<Preferences>();
+        prefs_ = ownPrefs_.get();
+    }
+    makeCurrent(this);
+    Time::bind(&time_);
+    Input::bind(&input_);
+    Application::bind(&application_);
+    SceneManager::bind(&loader_);
+    PlayerPrefs::install(prefs_);
+    Random::seed(settings_.seed);
+    Debug::sink().setClock([this] { return std::pair{time_.frameCount, time_.time}; });
+    startQueue_.reserve(256);
+    delayed_.reserve(64);
+}
+
+Engine::~Engine() {
+    unloadScene();
+    Debug::sink().setClock({});
+    PlayerPrefs::install(nullptr);
+    SceneManager::bind(nullptr);
+    Application::bind(nullptr);
+    Input::bind(nullptr);
+    Time::bind(nullptr);
+    if (Runtime::current() == this) {
+        makeCurrent(nullptr);
+    }
+}
+
+void Engine::frame() {
+    if (!running_) {
+        return;
+    }
+    advanceTime();
+    completeSceneLoad();
+    runPhysicsSteps();
+    runEveryFrame();
+    runRoutinesAndTimedCalls();
+    runAfterUpdate();
+    runGuiPasses();
+    endFrame();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count && running_; ++i) {
+        frame();
+    }
+}
+
+void Engine::runFor(double realSeconds) {
+    const double until = time_.unscaledTime + realSeconds - 1e-9;
+    while (running_ && time_.unscaledTime < until) {
+        frame();
+    }
+}
+
+void Engine::loadScene(std::string_view name) { loader_.request(loader_.resolve(name), frameCount()); }
+
+void Engine::loadScene(int buildIndex) { loader_.request(buildIndex, frameCount()); }
+
+// --- phases -----------------------------------------------------------------
+
+void Engine::advanceTime() {
+    const float real = std::min(settings_.realStep, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = real;
+    time_.deltaTime = real * time_.timeScale;
+    time_.unscaledTime += real;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+}
+
+void Engine::completeSceneLoad() {
+    if (auto index = loader_.due(time_.frameCount)) {
+        unloadScene();
+        buildScene(*index);
+        loader_.completed();
+    }
+}
+
+void Engine::runStarts() {
+    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+        Behaviour* b = startQueue_[i].get();
+        if (b == nullptr) {
+            continue;
+        }
+        LifecycleAccess::clearStartQueued(*b);
+        LifecycleAccess::runStart(*b);
+    }
+    startQueue_.clear();
+}
+
+template <class Hook> void Engine::forEachReady(Hook hook) {
+    if (!scene_) {
+        return;
+    }
+    Scene& scene = *scene_;
+    std::span<Behaviour* const> behaviours = scene.behavioursInOrder();
+    scene.lockOrder();
+    for (Behaviour* b : behaviours) {
+        if (LifecycleAccess::readyForFrame(*b)) {
+            hook(*b);
+        }
+    }
+    scene.unlockOrder();
+}
+
+void Engine::runPhysicsSteps() {
+    runStarts();
+    physicsLag_ += time_.deltaTime;
+    const double step = time_.fixedDeltaTime;
+    int steps = 0;
+    time_.inFixedStep = true;
+    while (physicsLag_ + 1e-9 >= step && steps < settings_.maxPhysicsStepsPerFrame) {
+        forEachReady([](Behaviour& b) { guarded(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+        physicsLag_ -= step;
+        ++steps;
+    }
+    time_.inFixedStep = false;
+    if (steps == settings_.maxPhysicsStepsPerFrame && physicsLag_ >= step) {
+        physicsLag_ = 0.0; // too far behind: drop the surplus rather than spiral
+    }
+}
+
+void Engine::runEveryFrame() {
+    runStarts();
+    forEachReady([](Behaviour& b) { guarded(b, "update", [&] { b.update(); }); });
+}
+
+void Engine::runRoutinesAndTimedCalls() {
+    routines_.resumeDue(time_.time, time_.frameCount);
+    scheduler_.runDue(time_.time);
+}
+
+void Engine::runAfterUpdate() {
+    forEachReady([](Behaviour& b) { guarded(b, "lateUpdate", [&] { b.lateUpdate(); }); });
+}
+
+void Engine::runGuiPasses() {
+    for (guiPass_ = 0; guiPass_ < settings_.guiPassesPerFrame; ++guiPass_) {
+        forEachReady([](Behaviour& b) { guarded(b, "onGUI", [&] { b.onGUI(); }); });
+    }
+    guiPass_ = 0;
+}
+
+void Engine::endFrame() {
+    destroyDue();
+    input_.endFrame();
+    prefs_->tick(time_.unscaledTime);
+    if (application_.quitRequested) {
+        quitNow();
+    }
+}
+
+// --- scenes -----------------------------------------------------------------
+
+void Engine::buildScene(int buildIndex) {
+    scene_ = std::make_unique<Scene>(this, loader_.registry().nameAt(buildIndex), buildIndex);
+    building_ = true;
+    try {
+        loader_.registry().builderAt(buildIndex)(*scene_);
+    } catch (const std::exception& e) {
+        Debug::logError("scene \"" + scene_->name() + "\" failed to build: " + e.what());
+    }
+    building_ = false;
+    // Every created and enabled hook of the new scene runs before any start.
+    const std::vector<GameObject*> roots = scene_->roots();
+    for (GameObject* root : roots) {
+        if (root->activeInHierarchy()) {
+            LifecycleAccess::subtreeActivated(*root);
+        }
+    }
+}
+
+void Engine::unloadScene() {
+    if (!scene_) {
+        return;
+    }
+    const std::vector<GameObject*> roots = scene_->roots();
+    for (GameObject* root : roots) {
+        LifecycleAccess::tearDown(*root);
+    }
+    routines_.stopAll();
+    startQueue_.clear();
+    delayed_.clear();
+    destroyPending_ = false;
+    scene_.reset();
+    scheduler_.dropDead();
+}
+
+// --- destruction ------------------------------------------------------------
+
+void Engine::destroyLater(GameObject& object, float delay) {
+    if (delay > 0.0f) {
+        delayed_.push_back(Delayed{Ref<GameObject>(object), {}, time_.time + delay});
+        return;
+    }
+    LifecycleAccess::markDestroyPending(object);
+    destroyPending_ = true;
+}
+
+void Engine::destroyLater(Component& component, float delay) {
+    if (delay > 0.0f) {
+        delayed_.push_back(Delayed{{}, Ref<Component>(component), time_.time + delay});
+        return;
+    }
+    LifecycleAccess::markDestroyPending(component);
+    destroyPending_ = true;
+}
+
+void Engine::destroyDue() {
+    if (!delayed_.empty()) {
+        auto due = [&](const Delayed& d) { return d.due <= time_.time + 1e-6; };
+        for (const Delayed& d : delayed_) {
+            if (!due(d)) {
+                continue;
+            }
+            if (GameObject* o = d.object.get()) {
+                destroyLater(*o, 0.0f);
+            }
+            if (Component* c = d.component.get()) {
+                destroyLater(*c, 0.0f);
+            }
+        }
+        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), due), delayed_.end());
+    }
+    if (!destroyPending_ || !scene_) {
+        return;
+    }
+    destroyPending_ = false;
+    const auto objects = scene_->objectsInOrder();
+    const std::vector<GameObject*> snapshot(objects.begin(), objects.end());
+    for (GameObject* o : snapshot) {
+        const bool topOfDestroyedTree =
+            o->destroyPending() && (o->parent() == nullptr || !o->parent()->destroyPending());
+        if (topOfDestroyedTree) {
+            LifecycleAccess::tearDown(*o);
+            continue;
+        }
+        if (!o->destroyPending()) {
+            for (const auto& c : o->components()) {
+                if (c->destroyPending()) {
+                    LifecycleAccess::tearDown(*c);
+                }
+            }
+        }
+    }
+    scene_->removeDestroyed();
+}
+
+// --- quit -------------------------------------------------------------------
+
+void Engine::quitNow() {
+    if (scene_) {
+        const auto behaviours = scene_->behavioursInOrder();
+        const std::vector<Behaviour*> live(behaviours.begin(), behaviours.end());
+        for (Behaviour* b : live) {
+            if (LifecycleAccess::awoken(*b) && !b->destroyPending()) {
+                guarded(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
+            }
+        }
+    }
+    unloadScene();
+    prefs_->save();
+    running_ = false;
+}
+
+// --- Runtime ----------------------------------------------------------------
+
+void Engine::queueStart(Behaviour& behaviour) { startQueue_.push_back(Ref<Behaviour>(behaviour)); }
+
+void Engine::scheduleCall(Behaviour& target, const Operation& op, float delay, float every) {
+    scheduler_.schedule(target, op, time_.time, delay, every);
+}
+
+void Engine::cancelCalls(const Behaviour& target, std::string_view operation) {
+    scheduler_.cancel(target, operation);
+}
+
+bool Engine::hasPendingCall(const Behaviour& target, std::string_view operation) const {
+    return scheduler_.pending(target, operation);
+}
+
+void Engine::startRoutine(Behaviour& owner, Routine routine) {
+    if (!owner.gameObject().activeInHierarchy()) {
+        Debug::logWarning("a routine of " + std::string(owner.typeName()) + " on '" +
+                          owner.gameObject().path() +
+                          "' was not started: its object is inactive");
+        return;
+    }
+    routines_.start(owner, std::move(routine), time_.time, time_.frameCount);
+}
+
+void Engine::stopRoutines(const Behaviour& owner) { routines_.stop(owner); }
+
+} // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// A part attached to one scene object: behaviours, UI elements, audio sources.
+#include "engine/core/Object.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    template <class T> T* getComponent() const;
+
+    // The class name, as scenes, dumps and the runner's "call" step use it.
+    virtual std::string_view typeName() const = 0;
+    // A copy with the same field values, for instantiating templates.
+    virtual std::unique_ptr<Component> clone() const = 0;
+    std::string describe() const override;
+
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class GameObject;
+    friend class LifecycleAccess;
+    GameObject* owner_ = nullptr;
+    bool destroyPending_ = false;
+};
+
+// Gives a component class its name and copy:  class Text : public ComponentOf<Text>
+template <class Derived, class Base = Component> class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::string_view typeName() const override;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace eng
+
+#include "engine/core/TypeName.h"
+
+template <class Derived, class Base>
+std::string_view eng::ComponentOf<Derived, Base>::typeName() const {
+    return typeNameOf<Derived>();
+}

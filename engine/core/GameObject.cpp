@@ -1,0 +1,141 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace eng {
+
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(std::move(objectName)), scene_(&scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+std::string GameObject::describe() const { return "GameObject '" + name + "'"; }
+
+std::string GameObject::path() const {
+    if (parent_ == nullptr) {
+        return name;
+    }
+    return parent_->path() + "/" + name;
+}
+
+GameObject& GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_ != nullptr) {
+        o = o->parent_;
+    }
+    return *o;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) {
+        return;
+    }
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) {
+        return;
+    }
+    // Flags first for the whole subtree, so hooks see a consistent hierarchy.
+    auto mark = [&](auto& self, GameObject& o, bool value) -> void {
+        o.activeInHierarchy_ = value;
+        for (GameObject* child : o.children_) {
+            if (child->activeSelf_) {
+                self(self, *child, value);
+            }
+        }
+    };
+    mark(mark, *this, now);
+    if (now) {
+        LifecycleAccess::subtreeActivated(*this);
+    } else {
+        LifecycleAccess::subtreeDeactivated(*this);
+    }
+}
+
+void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
+    if (newParent == parent_ || newParent == this) {
+        return;
+    }
+    for (GameObject* p = newParent; p != nullptr; p = p->parent_) {
+        if (p == this) {
+            return; // would make a cycle
+        }
+    }
+    const Vec3 worldPos = transform_.position();
+    const Quat worldRot = transform_.rotation();
+    scene_->detachFromParent(*this);
+    parent_ = newParent;
+    if (newParent != nullptr) {
+        newParent->children_.push_back(this);
+    } else {
+        scene_->roots_.push_back(this);
+    }
+    if (worldPositionStays) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+    }
+    scene_->structureChanged();
+    refreshActiveInHierarchy();
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+    LifecycleAccess::setOwner(*component, *this);
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    scene_->structureChanged();
+    if (auto* b = dynamic_cast<Behaviour*>(&added)) {
+        LifecycleAccess::bringUp(*b);
+    }
+}
+
+namespace {
+Scene* loadedScene() {
+    Runtime* rt = Runtime::current();
+    return rt != nullptr ? rt->activeScene() : nullptr;
+}
+} // namespace
+
+GameObject* GameObject::find(std::string_view objectName) {
+    if (Scene* s = loadedScene()) {
+        for (GameObject* o : s->objectsInOrder()) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->name == objectName) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::findWithTag(std::string_view t) {
+    if (Scene* s = loadedScene()) {
+        for (GameObject* o : s->objectsInOrder()) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) {
+                return o;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view t) {
+    std::vector<GameObject*> out;
+    if (Scene* s = loadedScene()) {
+        for (GameObject* o : s->objectsInOrder()) {
+            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) {
+                out.push_back(o);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace eng

@@ -1,0 +1,130 @@
+#include "engine/core/Lifecycle.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+
+#include <string>
+
+namespace eng {
+
+void reportHookFailure(const Behaviour& behaviour, std::string_view hook, std::exception_ptr error) {
+    std::string message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "unknown failure";
+    }
+    Debug::logError(std::string(behaviour.typeName()) + "." + std::string(hook) + " on '" +
+                    behaviour.gameObject().path() + "' failed: " + message);
+}
+
+namespace {
+bool hooksSuspended(const GameObject& o) {
+    Runtime* rt = o.scene().runtime();
+    return rt != nullptr && rt->building();
+}
+} // namespace
+
+void LifecycleAccess::bringUp(Behaviour& b) {
+    GameObject& o = b.gameObject();
+    if (hooksSuspended(o) || b.destroyPending() || o.destroyPending() || !o.activeInHierarchy()) {
+        return;
+    }
+    if (!b.awoken_) {
+        b.awoken_ = true;
+        guarded(b, "awake", [&] { b.awake(); });
+    }
+    if (b.enabled_ && !b.enableHookRan_ && o.activeInHierarchy()) {
+        b.enableHookRan_ = true;
+        guarded(b, "onEnable", [&] { b.onEnable(); });
+        if (!b.started_ && !b.startQueued_) {
+            if (Runtime* rt = o.scene().runtime()) {
+                b.startQueued_ = true;
+                rt->queueStart(b);
+            }
+        }
+    }
+}
+
+void LifecycleAccess::bringDown(Behaviour& b) {
+    if (!b.enableHookRan_) {
+        return;
+    }
+    b.enableHookRan_ = false;
+    guarded(b, "onDisable", [&] { b.onDisable(); });
+}
+
+void LifecycleAccess::runStart(Behaviour& b) {
+    if (b.started_ || !b.enableHookRan_ || b.destroyPending()) {
+        return;
+    }
+    b.started_ = true;
+    guarded(b, "start", [&] { b.start(); });
+}
+
+void LifecycleAccess::subtreeActivated(GameObject& root) {
+    for (auto& c : root.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            bringUp(*b);
+        }
+    }
+    for (GameObject* child : root.children_) {
+        if (child->activeInHierarchy_) {
+            subtreeActivated(*child);
+        }
+    }
+}
+
+void LifecycleAccess::subtreeDeactivated(GameObject& root) {
+    Runtime* rt = root.scene().runtime();
+    for (auto& c : root.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            bringDown(*b);
+            if (rt != nullptr) {
+                rt->stopRoutines(*b);
+            }
+        }
+    }
+    for (GameObject* child : root.children_) {
+        if (child->activeSelf_) {
+            subtreeDeactivated(*child);
+        }
+    }
+}
+
+void LifecycleAccess::tearDown(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (b == nullptr) {
+        return;
+    }
+    bringDown(*b);
+    if (Runtime* rt = component.gameObject().scene().runtime()) {
+        rt->stopRoutines(*b);
+        rt->cancelCalls(*b, {});
+    }
+    if (b->awoken_) {
+        b->awoken_ = false;
+        guarded(*b, "onDestroy", [&] { b->onDestroy(); });
+    }
+}
+
+void LifecycleAccess::tearDown(GameObject& root) {
+    for (auto& c : root.components_) {
+        tearDown(*c);
+    }
+    for (GameObject* child : root.children_) {
+        tearDown(*child);
+    }
+}
+
+void LifecycleAccess::markDestroyPending(GameObject& root) {
+    root.destroyPending_ = true;
+    for (GameObject* child : root.children_) {
+        markDestroyPending(*child);
+    }
+}
+
+} // namespace eng

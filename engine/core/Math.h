@@ -1,0 +1,31 @@
+#pragma once
+// Vectors and rotations, with the engine's Euler convention: roll about z,
+// then pitch about x, then yaw about y, in degrees; read back in [0, 360).
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace eng {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Quat = glm::quat;
+
+namespace math {
+
+inline constexpr float epsilon = 1.401298e-45f; // the smallest positive float
+
+Quat fromEuler(Vec3 degrees);
+Vec3 toEuler(Quat rotation);
+// The angle folded into [0, 360).
+float wrapDegrees(float degrees);
+Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
+
+float clamp01(float t);
+float lerp(float a, float b, float t);
+Vec3 lerp(Vec3 a, Vec3 b, float t);
+Quat slerp(Quat a, Quat b, float t);
+// Interpolates angles the short way round.
+float lerpAngle(float a, float b, float t);
+
+} // namespace math
+} // namespace eng

@@ -1,0 +1,21 @@
+#pragma once
+// A retained UI image: a colour with alpha over an optional sprite.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+
+#include <string>
+
+namespace eng {
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+class Image final : public BehaviourOf<Image> {
+public:
+    Color color;
+    std::string sprite; // the sprite's asset name; empty for none
+};
+
+} // namespace eng
