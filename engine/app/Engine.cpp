@@ -141,7 +141,36 @@ void Engine::runEveryFrame() {
 
 void Engine::runRoutinesAndTimedCalls() {
     routines_.resumeDue(time_.time, time_.frameCount);
+    runPosted();
     scheduler_.runDue(time_.time);
+}
+
+void Engine::runPosted() {
+    if (posted_.empty()) {
+        return;
+    }
+    runningPosted_.clear();
+    auto due = [&](const Posted& p) { return p.frame < time_.frameCount; };
+    for (auto& p : posted_) {
+        if (due(p)) {
+            runningPosted_.push_back(std::move(p));
+        }
+    }
+    posted_.erase(std::remove_if(posted_.begin(), posted_.end(),
+                                 [&](const Posted& p) { return !p.task || due(p); }),
+                  posted_.end());
+    for (auto& p : runningPosted_) {
+        try {
+            p.task();
+        } catch (const std::exception& e) {
+            Debug::logError(std::string("a posted task failed: ") + e.what());
+        }
+    }
+    runningPosted_.clear();
+}
+
+void Engine::post(std::function<void()> task) {
+    posted_.push_back(Posted{std::move(task), time_.frameCount});
 }
 
 void Engine::runAfterUpdate() {
@@ -271,6 +300,9 @@ void Engine::quitNow() {
                 guarded(*b, "onApplicationQuit", [&] { b->onApplicationQuit(); });
             }
         }
+    }
+    if (quitObserver_) {
+        quitObserver_();
     }
     unloadScene();
     prefs_->save();

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     // Whole frames until this much real time has passed.
     void runFor(double realSeconds);
     bool running() const { return running_; }
+    // Called once as a quit begins, after the quit hooks and before the scene
+    // is torn down: the headless runner records its final state here.
+    void setQuitObserver(std::function<void()> observer) { quitObserver_ = std::move(observer); }
 
     // Requests a load that lands at the start of the next frame.
     void loadScene(std::string_view name);
@@ -70,6 +74,7 @@ public:
     bool hasPendingCall(const Behaviour& target, std::string_view operation) const override;
     void startRoutine(Behaviour& owner, Routine routine) override;
     void stopRoutines(const Behaviour& owner) override;
+    void post(std::function<void()> task) override;
 
 private:
     void advanceTime();
@@ -78,6 +83,7 @@ private:
     void runPhysicsSteps();
     void runEveryFrame();
     void runRoutinesAndTimedCalls();
+    void runPosted();
     void runAfterUpdate();
     void runGuiPasses();
     void endFrame();
@@ -105,9 +111,16 @@ private:
         double due;
     };
     std::vector<Delayed> delayed_;
+    struct Posted {
+        std::function<void()> task;
+        std::uint64_t frame;
+    };
+    std::vector<Posted> posted_;
+    std::vector<Posted> runningPosted_;
     bool destroyPending_ = false;
     bool building_ = false;
     bool running_ = true;
+    std::function<void()> quitObserver_;
     double physicsLag_ = 0.0;
     int guiPass_ = 0;
 };

@@ -100,7 +100,8 @@ template <class C, class... A, void (C::*Method)(A...)> struct MethodTraits<Meth
         callWith(static_cast<C&>(target), args, std::index_sequence_for<A...>{});
     }
     template <std::size_t... I>
-    static void callWith(C& target, std::span<const Value> args, std::index_sequence<I...>) {
+    static void callWith(C& target, [[maybe_unused]] std::span<const Value> args,
+                         std::index_sequence<I...>) {
         (target.*Method)(convertArgument<A>(args[I])...);
     }
 };

@@ -4,6 +4,7 @@
 // static helpers (finds, timed calls, destroy) reach it through current().
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace eng {
@@ -37,6 +38,10 @@ public:
 
     virtual void startRoutine(Behaviour& owner, Routine routine) = 0;
     virtual void stopRoutines(const Behaviour& owner) = 0;
+
+    // Runs `task` on the main thread at the next frame's timed-call turn: how
+    // packages deliver the answers of their asynchronous requests.
+    virtual void post(std::function<void()> task) = 0;
 
 protected:
     static void makeCurrent(Runtime* runtime) { current_ = runtime; }

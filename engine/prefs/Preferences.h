@@ -46,9 +46,12 @@ public:
     void deleteAll();
 
     // Writes every pending change durably (no-op for an in-memory store).
+    // Throws std::runtime_error naming the file when the write fails; the
+    // changes then stay pending.
     void save();
     // Called once per frame with real seconds since start; saves when dirty
-    // and at least `autosaveSeconds` have passed since the last save.
+    // and at least `autosaveSeconds` have passed since the last save. A failed
+    // autosave is printed to stderr and tried again an interval later.
     void tick(double realSeconds);
     static constexpr double autosaveSeconds = 2.0;
 

@@ -184,7 +184,8 @@ private:
 };
 
 // Failures of the disk or of other processes rather than of the file's
-// content: such a file stays where it is and opening fails.
+// content: such a file stays where it is and opening fails. Out of memory is
+// not one of them: a damaged schema or record makes SQLite report it.
 bool isEnvironmentFailure(int code) {
     switch (code & 0xff) {
     case SQLITE_ABORT:
@@ -195,7 +196,6 @@ bool isEnvironmentFailure(int code) {
     case SQLITE_IOERR:
     case SQLITE_LOCKED:
     case SQLITE_NOLFS:
-    case SQLITE_NOMEM:
     case SQLITE_PERM:
     case SQLITE_PROTOCOL:
     case SQLITE_READONLY:
@@ -424,15 +424,32 @@ void moveFile(const std::string& from, const std::string& to, const std::string&
     }
 }
 
-// Moves the file and its SQLite companions to the first free `path.corrupt-N`.
-// The companions keep their suffixes, so SQLite can still open the moved set.
-std::string moveAside(const std::string& path) {
+// The companion files present before the check opened the store. Only these
+// can hold anything of the user's; any others are empty scratch files that
+// SQLite made while checking.
+std::vector<std::string_view> companionsOnDisk(const std::string& path) {
+    std::vector<std::string_view> present;
+    for (const std::string_view suffix : companionSuffixes) {
+        if (existsOnDisk(path + std::string(suffix))) {
+            present.push_back(suffix);
+        }
+    }
+    return present;
+}
+
+// Moves the file and the companions it came with to the first free
+// `path.corrupt-N`. The companions keep their suffixes, so SQLite can still
+// open the moved set; scratch files from the check are removed.
+std::string moveAside(const std::string& path, const std::vector<std::string_view>& companions) {
     const std::string target = firstFreeAsideName(path);
     moveFile(path, target, path);
     for (const std::string_view suffix : companionSuffixes) {
         const std::string companion = path + std::string(suffix);
-        if (existsOnDisk(companion)) {
+        if (std::find(companions.begin(), companions.end(), suffix) != companions.end()) {
             moveFile(companion, target + std::string(suffix), path);
+        } else {
+            std::error_code ignored;
+            fs::remove(companion, ignored);
         }
     }
     return target;
@@ -448,13 +465,14 @@ PrefsFile::~PrefsFile() {
 
 PrefsFile::Loaded PrefsFile::open(const std::string& path) {
     prepareLocation(path);
+    const std::vector<std::string_view> companions = companionsOnDisk(path);
     std::string reason;
     try {
         return load(path);
     } catch (const InvalidStore& invalid) {
         reason = invalid.what();
     }
-    const std::string movedTo = moveAside(path);
+    const std::string movedTo = moveAside(path, companions);
     Loaded fresh;
     try {
         fresh = load(path);
@@ -488,6 +506,10 @@ PrefsFile::Loaded PrefsFile::load(const std::string& path) {
 
 PrefMap PrefsFile::readOrCreate() {
     checkIntegrity(db_);
+    // Known only once the header is read: a file format newer than SQLite can write.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        throw InvalidStore("a SQLite file format that cannot be written");
+    }
     if (schemaIsEmpty(db_)) {
         createSchema();
         return {};
@@ -511,8 +533,8 @@ void PrefsFile::checkIdentity() {
     }
     const std::int64_t version = queryInteger(db_, "PRAGMA user_version");
     if (version > storeVersion) {
-        throw InvalidStore("written by a newer version of the game (store version " +
-                           std::to_string(version) + ")");
+        throw InvalidStore("written by a newer version of the game, store version " +
+                           std::to_string(version));
     }
     if (version != storeVersion) {
         throw InvalidStore("unknown store version " + std::to_string(version));

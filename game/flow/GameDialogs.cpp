@@ -1,0 +1,233 @@
+#include "game/flow/GameDialogs.h"
+
+#include "engine/core/Statics.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "game/flow/CustomAnalytics.h"
+#include "game/flow/GameManager1.h"
+#include "game/flow/TerrainReset.h"
+#include "game/state/GlobalScripts.h"
+#include "game/state/SavedKeys.h"
+#include "kits/fpskit/Crosshair.h"
+
+#include <string>
+
+namespace {
+const bool registered = eng::Statics::registerReset([] {
+    GameDialogs::instance = nullptr;
+    GameDialogs::rateUsFlag = false;
+    GameDialogs::isGameOver = false;
+    GameDialogs::ads = false;
+});
+
+constexpr std::string_view MainCameraTag = "MainCamera";
+
+eng::AudioSource* mainCameraSource() {
+    eng::GameObject* camera = eng::GameObject::findWithTag(MainCameraTag);
+    return camera != nullptr ? camera->getComponent<eng::AudioSource>() : nullptr;
+}
+} // namespace
+
+void GameDialogs::awake() {
+    instance = this;
+}
+
+void GameDialogs::start() {
+    isGameOver = false;
+    diaCalled = false;
+    levelStart = false;
+    rateUsFlag = false;
+}
+
+void GameDialogs::reportLevelEvent(std::string_view name) {
+    CustomAnalytics::logLevelStarted(name, std::to_string(GlobalScripts::CurrLevelIndex));
+}
+
+void GameDialogs::playSound(const eng::AudioClip& clip) {
+    if (auto* source = getComponent<eng::AudioSource>()) {
+        source->playOneShot(clip);
+        return;
+    }
+    eng::Debug::logWarning("GameDialogs: no audio source to play " + clip.name);
+}
+
+void GameDialogs::resetTerrain() {
+    eng::GameObject* holder = ExcavatorManager.get();
+    if (holder == nullptr) {
+        return;
+    }
+    if (auto* deformer = holder->getComponent<TerrainReset>()) {
+        deformer->ResetTerrain();
+        return;
+    }
+    eng::Debug::logError("GameDialogs: '" + holder->path() + "' carries no terrain deformer");
+}
+
+void GameDialogs::hideIfAssigned(const eng::Ref<eng::GameObject>& panel) {
+    if (eng::GameObject* o = panel.get()) {
+        o->setActive(false);
+    }
+}
+
+void GameDialogs::ClearUI() {
+    if (kits::fpskit::Crosshair::drawCrosshair) {
+        kits::fpskit::Crosshair::drawCrosshair = false;
+    }
+    PauseBtn->setActive(false);
+    hideIfAssigned(GameControls);
+}
+
+void GameDialogs::ShowUI() {
+    if (!kits::fpskit::Crosshair::drawCrosshair) {
+        kits::fpskit::Crosshair::drawCrosshair = true;
+    }
+    if (eng::GameObject* pause = PauseBtn.get()) {
+        pause->setActive(true);
+    }
+}
+
+void GameDialogs::Dia_Success() {
+    eng::PlayerPrefs::setInt(SavedKeys::InventoryStoredToLoad, 0);
+    if (diaCalled) {
+        return;
+    }
+    diaCalled = true;
+    isGameOver = true;
+    ClearUI();
+    playSound(lvlComplete);
+    reportLevelEvent("GamePlay_Success");
+    successPanel->setActive(true);
+    const int level = GlobalScripts::CurrLevelIndex;
+    if (level >= 10 && level <= 19) {
+        eng::Debug::log("inCurrLevelIndex" + std::to_string(level));
+    }
+    SavedKeys::advanceLevelCounters(level);
+    PauseBtn->setActive(false);
+    resetTerrain();
+    eng::Time::setTimeScale(0.0f);
+}
+
+void GameDialogs::Dia_Failed() {
+    if (eng::AudioSource* music = mainCameraSource()) {
+        music->stop();
+    }
+    if (!diaCalled) {
+        diaCalled = true;
+        isGameOver = true;
+        playSound(lvlFail);
+        hideIfAssigned(GameControls);
+        ClearUI();
+        reportLevelEvent("GamePlay_Fail");
+        failedPanel->setActive(true);
+        updateFailureCounter();
+        PauseBtn->setActive(false);
+        eng::Time::setTimeScale(0.0f);
+    }
+    resetTerrain();
+}
+
+// Cycles 0, 1, 2, 3, 4, 0, ... one step per failure dialog.
+void GameDialogs::updateFailureCounter() {
+    const int failures = eng::PlayerPrefs::getInt(SavedKeys::onfail, 0);
+    eng::PlayerPrefs::setInt(SavedKeys::onfail, failures >= 4 ? 0 : failures + 1);
+}
+
+void GameDialogs::Dia_TimesUp() {
+    eng::PlayerPrefs::setInt(SavedKeys::InventoryStoredToLoad, 0);
+    reportLevelEvent("GamePlay_TimeUp");
+    stopAllRoutines();
+    eng::Time::setTimeScale(0.0f);
+    hideIfAssigned(GameControls);
+    PauseBtn->setActive(false);
+    ClearUI();
+    failedPanel->setActive(true);
+}
+
+void GameDialogs::Dia_Paused() {
+    playSound(buttonSound);
+    eng::Time::setTimeScale(0.0f);
+    hideIfAssigned(GameControls);
+    pausedPanel->setActive(true);
+    reportLevelEvent("GamePlay_Pause");
+    ClearUI();
+}
+
+void GameDialogs::Dia_Resume() {
+    playSound(buttonSound);
+    ShowUI();
+    PauseBtn->setActive(true);
+    if (GameControls) {
+        pausedPanel->setActive(false);
+    }
+}
+
+void GameDialogs::Dia_CommercialBreak() {
+    ClearUI();
+    commercialpanel->setActive(true);
+    if (rateUsFlag) {
+        rateUsFlag = false;
+    }
+}
+
+void GameDialogs::Btn_Main() {
+    resetTerrain();
+    playSound(buttonSound);
+}
+
+void GameDialogs::Btn_Restart() {
+    eng::PlayerPrefs::setInt(SavedKeys::InventoryStoredToLoad, 0);
+    resetTerrain();
+    playSound(buttonSound);
+    eng::Time::setTimeScale(1.0f);
+}
+
+void GameDialogs::Btn_Next() {
+    playSound(buttonSound);
+    GlobalScripts::CurrLevelIndex += 1;
+    GlobalScripts::tweenCheck += 1;
+    if (GlobalScripts::CurrLevelIndex >= 9) {
+        GlobalScripts::CurrLevelIndex = 0;
+    }
+    // The level list stands directly before the gameplay scene.
+    eng::SceneManager::loadScene(eng::SceneManager::getActiveScene().buildIndex - 1);
+}
+
+void GameDialogs::Btn_Resume() {
+    eng::Debug::log("btn_resue");
+    playSound(buttonSound);
+    PauseBtn->setActive(true);
+    eng::Time::setTimeScale(1.0f);
+    if (eng::AudioSource* music = mainCameraSource()) {
+        music->play();
+    }
+}
+
+void GameDialogs::resetLevel() {
+    eng::Debug::log("Restet");
+    eng::SceneManager::loadScene("Snow_GP");
+    GameManager1::instance->StartGame();
+}
+
+const eng::Operations& GameDialogs::operations() const {
+    static const eng::Operations table{
+        eng::operation<&GameDialogs::ClearUI>("ClearUI"),
+        eng::operation<&GameDialogs::ShowUI>("ShowUI"),
+        eng::operation<&GameDialogs::Dia_Success>("Dia_Success"),
+        eng::operation<&GameDialogs::Dia_Failed>("Dia_Failed"),
+        eng::operation<&GameDialogs::Dia_TimesUp>("Dia_TimesUp"),
+        eng::operation<&GameDialogs::Dia_Paused>("Dia_Paused"),
+        eng::operation<&GameDialogs::Dia_Resume>("Dia_Resume"),
+        eng::operation<&GameDialogs::Dia_CommercialBreak>("Dia_CommercialBreak"),
+        eng::operation<&GameDialogs::Btn_Main>("Btn_Main"),
+        eng::operation<&GameDialogs::Btn_Restart>("Btn_Restart"),
+        eng::operation<&GameDialogs::Btn_Next>("Btn_Next"),
+        eng::operation<&GameDialogs::Btn_Resume>("Btn_Resume"),
+        eng::operation<&GameDialogs::resetLevel>("resetLevel"),
+        eng::operation<&GameDialogs::PlayGame>("PlayGame"),
+        eng::operation<&GameDialogs::HideBanner>("HideBanner"),
+        eng::operation<&GameDialogs::ShowAdd>("ShowAdd"),
+    };
+    return table;
+}

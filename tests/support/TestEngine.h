@@ -1,0 +1,63 @@
+#pragma once
+// A fresh engine for one test: statics reset, log cleared, preferences in
+// memory, and the scenes the test builds.
+#include "engine/app/Engine.h"
+#include "engine/core/Statics.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::resetStatics();
+        eng::Debug::sink().clear();
+        prefs_ = std::make_unique<eng::Preferences>();
+        eng::PlayerPrefs::install(prefs_.get());
+    }
+    void TearDown() override {
+        engine_.reset();
+        eng::PlayerPrefs::install(nullptr);
+        prefs_.reset();
+        eng::resetStatics();
+        eng::Debug::sink().setListener({});
+    }
+
+    // Starts an engine over `scenes` and loads the first one (or `first`),
+    // which lands on the first frame. The test's preferences store (the
+    // "device") outlives engines, so values set before start are seen.
+    eng::Engine& start(eng::SceneRegistry scenes, std::string first = {},
+                       eng::EngineSettings settings = {}) {
+        engine_.reset();
+        engine_ = std::make_unique<eng::Engine>(std::move(scenes), settings, prefs_.get());
+        if (first.empty()) {
+            engine_->loadScene(0);
+        } else {
+            engine_->loadScene(first);
+        }
+        return *engine_;
+    }
+    eng::Engine& engine() { return *engine_; }
+    eng::Scene& scene() { return *engine_->activeScene(); }
+    eng::GameObject& object(const std::string& path) {
+        eng::GameObject* o = scene().findByPath(path);
+        if (o == nullptr) {
+            throw std::runtime_error("no object at " + path);
+        }
+        return *o;
+    }
+    const eng::LogSink& log() const { return eng::Debug::sink(); }
+    eng::Preferences& prefs() { return *prefs_; }
+
+private:
+    std::unique_ptr<eng::Preferences> prefs_;
+    std::unique_ptr<eng::Engine> engine_;
+};
+
+} // namespace testing_support
