@@ -276,6 +276,22 @@ TEST_F(PrefsFileTest, AutosaveCountsTwoSecondsFromTheLastSave) {
     EXPECT_EQ(openClean(file())->getInt("volume"), 2);
 }
 
+TEST_F(PrefsFileTest, ASaveSurvivesACrashWhileTheStoreIsOpen) {
+    auto prefs = openClean(file());
+    prefs->setInt("volume", 9);
+    prefs->save();
+    // Copying the files of the open store is what a crash leaves on disk.
+    fs::create_directories(dir_ / "after-crash");
+    for (const char* suffix : {"", "-wal"}) {
+        if (fs::exists(file() + suffix)) {
+            fs::copy_file(file() + suffix, file("after-crash/prefs.db") + suffix);
+        }
+    }
+    prefs->setInt("volume", 10); // never saved
+
+    EXPECT_EQ(openClean(file("after-crash/prefs.db"))->getInt("volume"), 9);
+}
+
 TEST_F(PrefsFileTest, AnEmptyFileIsTakenAsANewStore) {
     writeBytes(file(), "");
     Preferences::Opened opened = Preferences::openFile(file());

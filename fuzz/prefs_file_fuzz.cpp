@@ -1,0 +1,143 @@
+// Fuzzes the preferences file reader: the input bytes become the store file.
+// Whatever they hold, opening must not crash or throw (the folder is usable),
+// a rejected file must be moved aside byte for byte, and the store that
+// results must save and read back cleanly.
+#include "engine/prefs/Preferences.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <variant>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "prefs_file_fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+// One folder for the whole run, emptied before each input and removed at exit.
+class WorkDir {
+public:
+    WorkDir() {
+        std::string pattern = (fs::temp_directory_path() / "prefs_fuzz_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            fail("cannot create a temporary folder");
+        }
+        path_ = pattern;
+    }
+    ~WorkDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& workDir() {
+    static const WorkDir dir;
+    return dir.path();
+}
+
+void emptyWorkDir() {
+    for (const fs::directory_entry& entry : fs::directory_iterator(workDir())) {
+        fs::remove_all(entry.path());
+    }
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) {
+        fail("cannot write the input file");
+    }
+}
+
+eng::Preferences::Opened openOrFail(const std::string& path) {
+    try {
+        return eng::Preferences::openFile(path);
+    } catch (const std::exception& error) {
+        fail(std::string("openFile threw: ") + error.what());
+    }
+}
+
+// Reads every entry through the getters, which must agree with the map.
+void readAllEntries(const eng::Preferences& prefs) {
+    for (const auto& [key, value] : prefs.entries()) {
+        const int* number = std::get_if<int>(&value);
+        const std::string* text = std::get_if<std::string>(&value);
+        if (!prefs.hasKey(key) || (number != nullptr && prefs.getInt(key) != *number) ||
+            (text != nullptr && prefs.getString(key) != *text)) {
+            fail("a getter disagrees with the entries");
+        }
+        prefs.getFloat(key);
+    }
+}
+
+void checkFirstOpen(const std::string& path, const std::string& input) {
+    eng::Preferences::Opened opened = openOrFail(path);
+    if (!opened.problem.empty()) {
+        if (readBytes(path + ".corrupt-1") != input) {
+            fail("the moved-aside file differs from the input: " + opened.problem);
+        }
+        if (!opened.prefs->entries().empty()) {
+            fail("a rejected file left entries behind");
+        }
+    }
+    readAllEntries(*opened.prefs);
+    opened.prefs->setString("fuzz.marker", "written");
+    try {
+        opened.prefs->save();
+    } catch (const std::exception& error) {
+        fail(std::string("save failed: ") + error.what());
+    }
+}
+
+void checkReopen(const std::string& path) {
+    eng::Preferences::Opened reopened = openOrFail(path);
+    if (!reopened.problem.empty()) {
+        fail("a saved store was rejected: " + reopened.problem);
+    }
+    if (reopened.prefs->getString("fuzz.marker") != "written") {
+        fail("the saved key did not come back");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    emptyWorkDir();
+    const std::string path = (workDir() / "prefs.db").string();
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    writeBytes(path, input);
+    checkFirstOpen(path, input);
+    checkReopen(path);
+    return 0;
+}
+
+#ifdef PREFS_FUZZ_STANDALONE
+// Without libFuzzer (a compiler other than clang): runs each file named on the
+// command line once, to replay crashes and corpus files.
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string input = readBytes(argv[i]);
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        std::printf("%s: ok\n", argv[i]);
+    }
+    return 0;
+}
+#endif

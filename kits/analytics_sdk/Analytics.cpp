@@ -1,0 +1,104 @@
+#include "kits/analytics_sdk/Analytics.h"
+
+#include "engine/core/Statics.h"
+#include "engine/time/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+namespace kits::analytics_sdk {
+namespace {
+
+struct EventsFile {
+    std::string path;
+    std::ofstream out;
+};
+
+struct State {
+    std::vector<std::string> events;
+    std::optional<std::string> failure;
+    std::unique_ptr<EventsFile> file;
+};
+
+State& state() {
+    static State instance;
+    return instance;
+}
+
+const bool registered = eng::Statics::registerReset([] { Analytics::reset(); });
+
+// A JSON string for any bytes: invalid UTF-8 becomes U+FFFD rather than failing.
+std::string jsonText(std::string_view text) {
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// {"event": NAME, "frame": F, "time": T}
+std::string eventLine(std::string_view name) {
+    return "{\"event\": " + jsonText(name) +
+           ", \"frame\": " + nlohmann::json(eng::Time::frameCount()).dump() +
+           ", \"time\": " + nlohmann::json(eng::Time::timeAsDouble()).dump() + "}";
+}
+
+void appendToFile(EventsFile& file, std::string_view name) {
+    file.out << eventLine(name) << '\n' << std::flush;
+    if (!file.out) {
+        throw std::runtime_error("cannot write to the analytics events file '" + file.path + "'");
+    }
+}
+
+} // namespace
+
+void Analytics::logEvent(std::string_view name) {
+    State& s = state();
+    if (s.failure) {
+        throw std::runtime_error(*s.failure);
+    }
+    if (s.file) {
+        appendToFile(*s.file, name);
+    }
+    s.events.emplace_back(name);
+}
+
+const std::vector<std::string>& Analytics::events() {
+    return state().events;
+}
+
+void Analytics::setFailure(std::optional<std::string> message) {
+    state().failure = std::move(message);
+}
+
+void Analytics::setEventsFile(const std::string& path) {
+    State& s = state();
+    if (path.empty()) {
+        s.file.reset();
+        return;
+    }
+    auto file = std::make_unique<EventsFile>();
+    file->path = path;
+    file->out.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    if (!file->out) {
+        throw std::runtime_error("cannot open the analytics events file '" + path +
+                                 "' for appending");
+    }
+    s.file = std::move(file);
+}
+
+const std::string& Analytics::eventsFile() {
+    static const std::string none;
+    const State& s = state();
+    return s.file ? s.file->path : none;
+}
+
+void Analytics::reset() {
+    State& s = state();
+    s.events.clear();
+    s.failure.reset();
+    s.file.reset();
+}
+
+} // namespace kits::analytics_sdk
