@@ -84,9 +84,10 @@ void Engine::advanceTime() {
 
 void Engine::completeSceneLoad() {
     if (auto index = loader_.due(time_.frameCount)) {
+        // Settled first: a load that the new scene's hooks ask for is the next one.
+        loader_.completed();
         unloadScene();
         buildScene(*index);
-        loader_.completed();
     }
 }
 
@@ -142,7 +143,10 @@ void Engine::runEveryFrame() {
 void Engine::runRoutinesAndTimedCalls() {
     routines_.resumeDue(time_.time, time_.frameCount);
     runPosted();
-    scheduler_.runDue(time_.time);
+    // Nothing due fires while time stands still, not even a call with no delay.
+    if (time_.deltaTime > 0.0f) {
+        scheduler_.runDue(time_.time);
+    }
 }
 
 void Engine::runPosted() {
@@ -268,20 +272,26 @@ void Engine::destroyDue() {
     if (!destroyPending_ || !scene_) {
         return;
     }
-    destroyPending_ = false;
-    const auto objects = scene_->objectsInOrder();
-    const std::vector<GameObject*> snapshot(objects.begin(), objects.end());
-    for (GameObject* o : snapshot) {
-        const bool topOfDestroyedTree =
-            o->destroyPending() && (o->parent() == nullptr || !o->parent()->destroyPending());
-        if (topOfDestroyedTree) {
-            LifecycleAccess::tearDown(*o);
-            continue;
-        }
-        if (!o->destroyPending()) {
-            for (const auto& c : o->components()) {
-                if (c->destroyPending()) {
-                    LifecycleAccess::tearDown(*c);
+    // Destroyed hooks may destroy more: those go in the same removal. Tearing
+    // down again what already went runs no hook twice.
+    while (destroyPending_) {
+        destroyPending_ = false;
+        const auto objects = scene_->objectsInOrder();
+        const std::vector<GameObject*> snapshot(objects.begin(), objects.end());
+        for (GameObject* o : snapshot) {
+            const bool topOfDestroyedTree =
+                o->destroyPending() && (o->parent() == nullptr || !o->parent()->destroyPending());
+            if (topOfDestroyedTree) {
+                // Children added or moved under it since the call go with it.
+                LifecycleAccess::markDestroyPending(*o);
+                LifecycleAccess::tearDown(*o);
+                continue;
+            }
+            if (!o->destroyPending()) {
+                for (std::size_t i = 0; i < o->components().size(); ++i) {
+                    if (o->components()[i]->destroyPending()) {
+                        LifecycleAccess::tearDown(*o->components()[i]);
+                    }
                 }
             }
         }

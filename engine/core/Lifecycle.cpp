@@ -65,13 +65,16 @@ void LifecycleAccess::runStart(Behaviour& b) {
     guarded(b, "start", [&] { b.start(); });
 }
 
+// The walks below go by index: a hook may add components or children to the
+// very object being walked, which moves its lists.
 void LifecycleAccess::subtreeActivated(GameObject& root) {
-    for (auto& c : root.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
             bringUp(*b);
         }
     }
-    for (GameObject* child : root.children_) {
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        GameObject* child = root.children_[i];
         if (child->activeInHierarchy_) {
             subtreeActivated(*child);
         }
@@ -80,15 +83,16 @@ void LifecycleAccess::subtreeActivated(GameObject& root) {
 
 void LifecycleAccess::subtreeDeactivated(GameObject& root) {
     Runtime* rt = root.scene().runtime();
-    for (auto& c : root.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
             bringDown(*b);
             if (rt != nullptr) {
                 rt->stopRoutines(*b);
             }
         }
     }
-    for (GameObject* child : root.children_) {
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        GameObject* child = root.children_[i];
         if (child->activeSelf_) {
             subtreeDeactivated(*child);
         }
@@ -112,11 +116,11 @@ void LifecycleAccess::tearDown(Component& component) {
 }
 
 void LifecycleAccess::tearDown(GameObject& root) {
-    for (auto& c : root.components_) {
-        tearDown(*c);
+    for (std::size_t i = 0; i < root.components_.size(); ++i) {
+        tearDown(*root.components_[i]);
     }
-    for (GameObject* child : root.children_) {
-        tearDown(*child);
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        tearDown(*root.children_[i]);
     }
 }
 

@@ -8,7 +8,9 @@ namespace {
 struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
+    // What the slot held at generation `describedGeneration`, the last one retired.
     std::string lastDescription;
+    std::uint32_t describedGeneration = 0;
 };
 
 struct SlotTable {
@@ -59,6 +61,7 @@ void Object::releaseSlot(std::string description) {
         return;
     }
     s.lastDescription = std::move(description);
+    s.describedGeneration = generation_;
     s.object = nullptr;
     ++s.generation;
     if (s.generation == 0) {
@@ -82,7 +85,9 @@ std::string Object::describeRetired(std::uint32_t slot, std::uint32_t generation
     if (generation == 0 || slot >= t.slots.size()) {
         return {};
     }
-    return t.slots[slot].lastDescription;
+    // An older handle to a reused slot must not be told about a later tenant.
+    const Slot& s = t.slots[slot];
+    return s.describedGeneration == generation ? s.lastDescription : std::string();
 }
 
 } // namespace eng

@@ -11,7 +11,16 @@ namespace eng {
 Scene::Scene(Runtime* runtime, std::string name, int buildIndex)
     : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    // Handles into an unloaded scene read absent and still name their targets.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) {
+            c->retireHandle();
+        }
+        o->transform_.retireHandle();
+        o->retireHandle();
+    }
+}
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));

@@ -105,7 +105,10 @@ void RoutineRunner::removeFinished() {
     auto finished = [](Handle h) {
         return h.done() || h.promise().stopped || !h.promise().owner;
     };
-    // Compacts in place, keeping the survivors in start order.
+    // Compacts in place, keeping the survivors in start order. Destroying a
+    // frame runs the destructors of its locals, which may stop routines or
+    // start new ones: meanwhile those only mark or append, as during resumes.
+    ++resuming_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         Handle h = routines_[i];
@@ -116,6 +119,7 @@ void RoutineRunner::removeFinished() {
         }
     }
     routines_.resize(kept);
+    --resuming_;
 }
 
 } // namespace eng

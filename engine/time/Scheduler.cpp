@@ -61,19 +61,26 @@ void Scheduler::runDue(double now) {
     heldBack_.clear();
 }
 
+// Both look at the calls held back by a running turn as well: those are as
+// pending as the rest.
 void Scheduler::cancel(const Behaviour& target, std::string_view operation) {
-    for (Call& call : heap_) {
-        if (call.target.get() == &target && (operation.empty() || call.op->name == operation)) {
-            call.op = nullptr;
+    for (std::vector<Call>* calls : {&heap_, &heldBack_}) {
+        for (Call& call : *calls) {
+            if (call.op != nullptr && call.target.get() == &target &&
+                (operation.empty() || call.op->name == operation)) {
+                call.op = nullptr;
+            }
         }
     }
 }
 
 bool Scheduler::pending(const Behaviour& target, std::string_view operation) const {
-    return std::any_of(heap_.begin(), heap_.end(), [&](const Call& call) {
+    auto matches = [&](const Call& call) {
         return call.op != nullptr && call.target.get() == &target &&
                (operation.empty() || call.op->name == operation);
-    });
+    };
+    return std::any_of(heap_.begin(), heap_.end(), matches) ||
+           std::any_of(heldBack_.begin(), heldBack_.end(), matches);
 }
 
 void Scheduler::dropDead() {

@@ -1,0 +1,25 @@
+#pragma once
+// The command line of `snowbound`: `snowbound run ...` (see --help). Each
+// subcommand's options are checked for form here; a bad value gets a message
+// naming it and exit status 2.
+#include "app/RunOptions.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class CommandLine {
+public:
+    struct Parsed {
+        std::optional<RunOptions> run; // set when a run was asked for
+        int exitCode = 0;              // otherwise: 0 after help, 2 on a bad command line
+        std::string message;           // help for stdout, or the error for stderr
+    };
+
+    // `args` as main receives them, the program name first.
+    static Parsed parse(const std::vector<std::string>& args);
+};
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// What `snowbound run` was asked to do, checked for form by CommandLine; the
+// runner checks what only the game knows (the scene names, the files).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+    std::string scene; // empty when starting from build position 0
+    bool fromStart = false;
+    std::optional<int> level;                       // GlobalScripts::CurrLevelIndex
+    std::vector<std::pair<std::string, int>> prefs; // saved integers set before the start
+    std::string prefsFile;                          // empty: a fresh in-memory store
+    std::string scriptFile;
+    std::string eventsFile;
+    std::string dumpFile;
+    double seconds = 5.0;               // run length in real seconds...
+    std::optional<std::int64_t> frames; // ...or in frames, when given
+    float dt = 1.0f / 60.0f;            // real step per frame
+    std::optional<std::uint64_t> seed;
+};
+
+} // namespace app

@@ -1,0 +1,434 @@
+#include "app/Script.h"
+
+#include "app/Printable.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+
+namespace app {
+namespace {
+
+// Ordered, so that push data keeps the sender's key order.
+using Json = nlohmann::ordered_json;
+
+std::string inQuotes(std::string_view text) {
+    return "\"" + printable(text) + "\"";
+}
+
+std::string describe(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    case Json::value_t::string:
+        return "a text";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::null:
+        return "null";
+    default:
+        return "a number";
+    }
+}
+
+// --- keys named twice ---------------------------------------------------------
+
+// The JSON parser keeps the last of two equal keys in an object; a script that
+// names a key twice is refused instead, so no value is dropped unseen.
+class DuplicateKeyCheck {
+public:
+    void onEvent(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            noteElement();
+            open_.emplace_back(std::set<std::string>{});
+            break;
+        case Json::parse_event_t::array_start:
+            noteElement();
+            open_.emplace_back(std::nullopt);
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!open_.empty()) {
+                open_.pop_back();
+            }
+            break;
+        case Json::parse_event_t::key:
+            noteKey(parsed);
+            break;
+        case Json::parse_event_t::value:
+            noteElement();
+            break;
+        }
+    }
+    const std::optional<std::string>& problem() const { return problem_; }
+
+private:
+    // Counts the elements of the top array, so a problem can name its step.
+    void noteElement() {
+        if (open_.size() == 1 && !open_.front().has_value()) {
+            step_ = elements_++;
+        }
+    }
+    void noteKey(const Json& parsed) {
+        if (problem_ || open_.empty() || !open_.back().has_value() || !parsed.is_string()) {
+            return;
+        }
+        const auto& key = parsed.get_ref<const std::string&>();
+        if (open_.back()->insert(key).second) {
+            return;
+        }
+        const std::string where = step_ && open_.size() > 1 ? fmt::format("step {}: ", *step_) : "";
+        problem_ = fmt::format("{}key {} appears twice in one object", where, inQuotes(key));
+    }
+
+    std::vector<std::optional<std::set<std::string>>> open_; // a key set per open object
+    std::size_t elements_ = 0;
+    std::optional<std::size_t> step_;
+    std::optional<std::string> problem_;
+};
+
+std::string withoutExceptionTag(std::string_view what) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
+    const auto end = what.find("] ");
+    return std::string(what.starts_with('[') && end != std::string_view::npos ? what.substr(end + 2)
+                                                                              : what);
+}
+
+Json parseJson(std::string_view text, std::string_view origin) {
+    DuplicateKeyCheck duplicates;
+    Json document;
+    try {
+        document = Json::parse(text.begin(), text.end(), [&](int, Json::parse_event_t e, Json& p) {
+            duplicates.onEvent(e, p);
+            return true;
+        });
+    } catch (const Json::exception& error) {
+        throw Script::Error(fmt::format("script {} is not valid JSON: {}", inQuotes(origin),
+                                        withoutExceptionTag(error.what())));
+    }
+    if (duplicates.problem()) {
+        throw Script::Error(fmt::format("script {}: {}", inQuotes(origin), *duplicates.problem()));
+    }
+    return document;
+}
+
+// --- one step -----------------------------------------------------------------
+
+// Reads the fields of one step; every failure names the step.
+class StepReader {
+public:
+    StepReader(const Json& step, std::size_t index, std::string_view origin)
+        : step_(step), index_(index), origin_(origin) {}
+
+    [[noreturn]] void fail(std::string_view problem) const {
+        const std::string at = at_ ? fmt::format(" (at {})", *at_) : "";
+        throw Script::Error(
+            fmt::format("script {}: step {}{}: {}", inQuotes(origin_), index_, at, problem));
+    }
+
+    const Json& step() const { return step_; }
+    std::size_t index() const { return index_; }
+
+    double readAt() {
+        const Json* at = find("at");
+        if (at == nullptr) {
+            fail("missing \"at\" (seconds since the run began)");
+        }
+        if (!at->is_number()) {
+            fail("\"at\" must be a number of seconds, found " + describe(*at));
+        }
+        const double seconds = at->get<double>();
+        if (!std::isfinite(seconds) || seconds < 0.0) {
+            fail(fmt::format("\"at\" must be 0 or more seconds, found {}", at->dump()));
+        }
+        at_ = seconds;
+        return seconds;
+    }
+
+    const Json* find(std::string_view key) const {
+        const auto found = step_.find(key);
+        return found == step_.end() ? nullptr : &*found;
+    }
+    const Json& require(std::string_view key) const {
+        const Json* value = find(key);
+        if (value == nullptr) {
+            fail("missing " + inQuotes(key));
+        }
+        return *value;
+    }
+    std::string text(std::string_view key) const {
+        const Json& value = require(key);
+        if (!value.is_string()) {
+            fail(inQuotes(key) + " must be a text, found " + describe(value));
+        }
+        if (value.get_ref<const std::string&>().empty()) {
+            fail(inQuotes(key) + " must not be empty");
+        }
+        return value.get<std::string>();
+    }
+    bool flag(std::string_view key) const {
+        const Json& value = require(key);
+        if (!value.is_boolean()) {
+            fail(inQuotes(key) + " must be true or false, found " + describe(value));
+        }
+        return value.get<bool>();
+    }
+
+private:
+    const Json& step_;
+    std::size_t index_;
+    std::string_view origin_;
+    std::optional<double> at_;
+};
+
+// --- actions ------------------------------------------------------------------
+
+eng::Value readArgument(const StepReader& reader, const Json& arg, std::size_t i) {
+    auto outOfRange = [&](std::string_view kind) {
+        reader.fail(fmt::format("args[{}] is out of the range of {}: {}", i, kind, arg.dump()));
+    };
+    if (arg.is_boolean()) {
+        return arg.get<bool>();
+    }
+    if (arg.is_string()) {
+        return arg.get<std::string>();
+    }
+    if (arg.is_number_unsigned()) {
+        const auto n = arg.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+            outOfRange("a whole number");
+        }
+        return static_cast<int>(n);
+    }
+    if (arg.is_number_integer()) {
+        const auto n = arg.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            outOfRange("a whole number");
+        }
+        return static_cast<int>(n);
+    }
+    if (arg.is_number_float()) {
+        const auto x = arg.get<double>();
+        if (!std::isfinite(x) || std::fabs(x) > static_cast<double>(FLT_MAX)) {
+            outOfRange("a number");
+        }
+        return static_cast<float>(x);
+    }
+    reader.fail(fmt::format("args[{}] must be true, false, a number or a text, found {}", i,
+                            describe(arg)));
+}
+
+std::vector<eng::Value> readArguments(const StepReader& reader) {
+    const Json* args = reader.find("args");
+    if (args == nullptr) {
+        return {};
+    }
+    if (!args->is_array()) {
+        reader.fail("\"args\" must be an array, found " + describe(*args));
+    }
+    std::vector<eng::Value> values;
+    values.reserve(args->size());
+    for (std::size_t i = 0; i < args->size(); ++i) {
+        values.push_back(readArgument(reader, (*args)[i], i));
+    }
+    return values;
+}
+
+ScriptAction readClick(const StepReader& reader) {
+    return ClickAction{reader.text("click")};
+}
+
+ScriptAction readCall(const StepReader& reader) {
+    return CallAction{reader.text("call"), reader.text("on"), readArguments(reader)};
+}
+
+ScriptAction readKey(const StepReader& reader) {
+    return KeyAction{reader.text("key"), reader.flag("down")};
+}
+
+ScriptAction readQuit(const StepReader& reader) {
+    if (!reader.flag("quit")) {
+        reader.fail("\"quit\" must be true (leave the step out to keep running)");
+    }
+    return QuitAction{};
+}
+
+void readPushData(const StepReader& reader, const Json& data, kits::push_sdk::Message& message) {
+    if (!data.is_object()) {
+        reader.fail("push \"data\" must be an object of texts, found " + describe(data));
+    }
+    for (const auto& [key, value] : data.items()) {
+        if (!value.is_string()) {
+            reader.fail("push data " + inQuotes(key) + " must be a text, found " + describe(value));
+        }
+        message.data.emplace_back(key, value.get<std::string>());
+    }
+}
+
+ScriptAction readPush(const StepReader& reader) {
+    const Json& push = reader.require("push");
+    if (!push.is_object()) {
+        reader.fail("\"push\" must be an object, found " + describe(push));
+    }
+    PushAction action;
+    for (const auto& [key, value] : push.items()) {
+        if (key == "from") {
+            if (!value.is_string()) {
+                reader.fail("push \"from\" must be a text, found " + describe(value));
+            }
+            action.message.from = value.get<std::string>();
+        } else if (key == "data") {
+            readPushData(reader, value, action.message);
+        } else if (key == "opened") {
+            if (!value.is_boolean()) {
+                reader.fail("push \"opened\" must be true or false, found " + describe(value));
+            }
+            action.message.notificationOpened = value.get<bool>();
+        } else {
+            reader.fail("unknown key " + inQuotes(key) +
+                        " in \"push\" (expected from, data, opened)");
+        }
+    }
+    return action;
+}
+
+// Each kind of step: the key that names it, the other keys it may hold, and
+// how its fields are read.
+struct ActionKind {
+    std::string_view keyword;
+    std::vector<std::string_view> companions;
+    ScriptAction (*read)(const StepReader&);
+};
+
+const std::vector<ActionKind>& actionKinds() {
+    static const std::vector<ActionKind> kinds{
+        {"click", {}, readClick},   {"call", {"on", "args"}, readCall},
+        {"key", {"down"}, readKey}, {"quit", {}, readQuit},
+        {"push", {}, readPush},
+    };
+    return kinds;
+}
+
+std::string keywordList() {
+    std::string list;
+    for (const ActionKind& kind : actionKinds()) {
+        list += (list.empty() ? "" : ", ") + std::string(kind.keyword);
+    }
+    return list;
+}
+
+const ActionKind* kindNamed(std::string_view key) {
+    for (const ActionKind& kind : actionKinds()) {
+        if (kind.keyword == key) {
+            return &kind;
+        }
+    }
+    return nullptr;
+}
+
+bool allowedIn(const ActionKind* kind, std::string_view key) {
+    if (key == "at" || kindNamed(key) != nullptr) {
+        return true;
+    }
+    return kind != nullptr && std::find(kind->companions.begin(), kind->companions.end(), key) !=
+                                  kind->companions.end();
+}
+
+void checkKeys(const StepReader& reader, const ActionKind* kind) {
+    for (const auto& [key, value] : reader.step().items()) {
+        if (allowedIn(kind, key)) {
+            continue;
+        }
+        if (kind == nullptr) {
+            reader.fail("unknown key " + inQuotes(key) + " (a step holds \"at\" and one of " +
+                        keywordList() + ")");
+        }
+        reader.fail("unknown key " + inQuotes(key) + " in a " + std::string(kind->keyword) +
+                    " step");
+    }
+}
+
+const ActionKind& findAction(const StepReader& reader) {
+    std::vector<const ActionKind*> found;
+    for (const auto& [key, value] : reader.step().items()) {
+        if (const ActionKind* kind = kindNamed(key)) {
+            found.push_back(kind);
+        }
+    }
+    if (found.empty()) {
+        checkKeys(reader, nullptr);
+        reader.fail("no action (expected one of " + keywordList() + ")");
+    }
+    if (found.size() > 1) {
+        reader.fail(fmt::format("more than one action ({} and {}); a step holds one",
+                                found[0]->keyword, found[1]->keyword));
+    }
+    return *found.front();
+}
+
+ScriptStep readStep(const Json& step, std::size_t index, std::string_view origin) {
+    StepReader reader(step, index, origin);
+    if (!step.is_object()) {
+        reader.fail("expected an object, found " + describe(step));
+    }
+    const double at = reader.readAt();
+    const ActionKind& kind = findAction(reader);
+    checkKeys(reader, &kind);
+    return ScriptStep{index, at, kind.read(reader)};
+}
+
+std::string readFile(const std::string& path) {
+    const auto fail = [&](std::string_view why) {
+        throw Script::Error(fmt::format("cannot read script {}: {}", inQuotes(path), why));
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        fail("it is a folder");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        fail(std::strerror(errno));
+    }
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) {
+        fail(std::strerror(errno));
+    }
+    return text;
+}
+
+} // namespace
+
+Script Script::load(const std::string& path) {
+    return parse(readFile(path), path);
+}
+
+Script Script::parse(std::string_view text, std::string_view origin) {
+    const Json document = parseJson(text, origin);
+    if (!document.is_array()) {
+        throw Error(fmt::format("script {}: expected an array of steps, found {}", inQuotes(origin),
+                                describe(document)));
+    }
+    Script script;
+    script.steps_.reserve(document.size());
+    for (std::size_t i = 0; i < document.size(); ++i) {
+        script.steps_.push_back(readStep(document[i], i, origin));
+    }
+    return script;
+}
+
+} // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// One timed step of a runner script and the actions it can carry. A new kind
+// of step is a struct here, a reader in Script.cpp and an apply overload in
+// ScriptPlayer.cpp; the compiler points out the overload a new kind lacks.
+#include "engine/core/Operations.h"
+#include "kits/push_sdk/Messaging.h"
+
+#include <cstddef>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// Presses a UI button the way a player would.
+struct ClickAction {
+    std::string path;
+};
+
+// Calls a named operation on the first behaviour of an object (by path) or
+// on the first behaviour of a class (by class name) that has it.
+struct CallAction {
+    std::string operation;
+    std::string target;
+    std::vector<eng::Value> args;
+};
+
+struct KeyAction {
+    std::string key;
+    bool down = true;
+};
+
+struct QuitAction {};
+
+struct PushAction {
+    kits::push_sdk::Message message;
+};
+
+using ScriptAction = std::variant<ClickAction, CallAction, KeyAction, QuitAction, PushAction>;
+
+struct ScriptStep {
+    std::size_t index = 0; // position in the script's array, counted from 0
+    double at = 0.0;       // unscaled seconds since the run began
+    ScriptAction action;
+};
+
+} // namespace app

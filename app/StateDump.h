@@ -1,0 +1,22 @@
+#pragma once
+// The state at the end of a run, as JSON: the loaded scene and its objects
+// (path, active flags, position, components, and what UI elements show), the
+// clock, the blackboard, the saved preferences and the analytics events.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+class StateDump {
+public:
+    static nlohmann::ordered_json capture(eng::Engine& engine);
+    // Throws std::runtime_error naming the path when it cannot be written.
+    static void write(const nlohmann::ordered_json& dump, const std::string& path);
+};
+
+} // namespace app

@@ -1,0 +1,29 @@
+// snowbound: the game's headless front. Everything is in the app_runner
+// library; main only reads the command line and guards against faults.
+#include "app/CommandLine.h"
+#include "app/Runner.h"
+
+#include "content/BuildOrder.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    try {
+        const app::CommandLine::Parsed parsed =
+            app::CommandLine::parse(std::vector<std::string>(argv, argv + argc));
+        if (!parsed.run) {
+            (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
+            return parsed.exitCode;
+        }
+        app::Runner runner(content::buildOrder(), std::cout, std::cerr);
+        return runner.run(*parsed.run);
+    } catch (const std::exception& error) {
+        std::cerr << "internal error: " << error.what() << std::endl;
+    } catch (...) {
+        std::cerr << "internal error: an unknown exception" << std::endl;
+    }
+    return 1;
+}

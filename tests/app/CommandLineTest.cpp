@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::CommandLine;
+using ::testing::HasSubstr;
+
+CommandLine::Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "snowbound");
+    return CommandLine::parse(args);
+}
+
+struct BadCommandLine {
+    std::vector<std::string> args;
+    std::string expected; // part of the message, naming the option or value at fault
+};
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(BadCommandLineTest, ExitsWithTwoAndNamesTheFault) {
+    const CommandLine::Parsed parsed = parse(GetParam().args);
+    EXPECT_FALSE(parsed.run.has_value());
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_THAT(parsed.message, HasSubstr(GetParam().expected));
+}
+
+const std::vector<std::string> scene{"run", "--scene", "Snow_GP"};
+
+std::vector<std::string> withScene(std::vector<std::string> more) {
+    std::vector<std::string> args = scene;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadCommandLineTest,
+    ::testing::Values(
+        BadCommandLine{{}, "subcommand"}, BadCommandLine{{"autoplay"}, "autoplay"},
+        BadCommandLine{{"run"}, "needs --scene NAME or --from-start"},
+        BadCommandLine{withScene({"--from-start"}), "excludes"},
+        BadCommandLine{withScene({"--bogus"}), "--bogus"},
+        BadCommandLine{withScene({"--frames", "-1"}), "--frames must be 0 or more, got -1"},
+        BadCommandLine{withScene({"--frames", "ten"}), "ten"},
+        BadCommandLine{withScene({"--seconds", "-2"}), "--seconds must be"},
+        BadCommandLine{withScene({"--seconds", "nan"}), "got nan"},
+        BadCommandLine{withScene({"--seconds", "inf"}), "got inf"},
+        BadCommandLine{withScene({"--seconds", "1", "--frames", "2"}), "excludes"},
+        BadCommandLine{withScene({"--dt", "0"}), "--dt must be more than 0 and at most 1"},
+        BadCommandLine{withScene({"--dt", "1.5"}), "got 1.5"},
+        BadCommandLine{withScene({"--dt", "-0.1"}), "got -0.1"},
+        BadCommandLine{withScene({"--dt", "fast"}), "fast"},
+        BadCommandLine{withScene({"--level", "-1"}), "--level must be 0 or more, got -1"},
+        BadCommandLine{withScene({"--level", "eight"}), "eight"},
+        BadCommandLine{withScene({"--pref", "Tank1"}), "--pref \"Tank1\": expected KEY=INT"},
+        BadCommandLine{withScene({"--pref", "=3"}), "--pref \"=3\""},
+        BadCommandLine{withScene({"--pref", "Tank1="}), "--pref \"Tank1=\""},
+        BadCommandLine{withScene({"--pref", "Tank1=two"}), "--pref \"Tank1=two\""},
+        BadCommandLine{withScene({"--pref", "Tank1=1.5"}), "--pref \"Tank1=1.5\""},
+        BadCommandLine{withScene({"--pref", "Tank1=99999999999"}), "Tank1=99999999999"},
+        BadCommandLine{withScene({"--pref", "A=1", "--pref", "Line\nBreak"}), "\"Line\\nBreak\""},
+        BadCommandLine{withScene({"--seed", "-1"}), "-1"},
+        BadCommandLine{withScene({"--seed", "abc"}), "abc"}));
+
+TEST(CommandLineTest, ReadsEveryRunOption) {
+    const CommandLine::Parsed parsed = parse(
+        withScene({"--level",  "8",        "--pref", "Tank1=1",  "--pref", "Coins=-20", "--prefs",
+                   "p.db",     "--script", "s.json", "--frames", "120",    "--dt",      "0.02",
+                   "--events", "e.jsonl",  "--dump", "d.json",   "--seed", "42"}));
+    ASSERT_TRUE(parsed.run.has_value()) << parsed.message;
+    const app::RunOptions& o = *parsed.run;
+    EXPECT_EQ(o.scene, "Snow_GP");
+    EXPECT_FALSE(o.fromStart);
+    EXPECT_EQ(o.level, 8);
+    EXPECT_EQ(o.prefs, (std::vector<std::pair<std::string, int>>{{"Tank1", 1}, {"Coins", -20}}));
+    EXPECT_EQ(o.prefsFile, "p.db");
+    EXPECT_EQ(o.scriptFile, "s.json");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.eventsFile, "e.jsonl");
+    EXPECT_EQ(o.dumpFile, "d.json");
+    EXPECT_EQ(o.seed, 42u);
+}
+
+TEST(CommandLineTest, DefaultsToFiveSecondsAtSixtyFramesASecond) {
+    const CommandLine::Parsed parsed = parse({"run", "--from-start"});
+    ASSERT_TRUE(parsed.run.has_value()) << parsed.message;
+    EXPECT_TRUE(parsed.run->fromStart);
+    EXPECT_DOUBLE_EQ(parsed.run->seconds, 5.0);
+    EXPECT_FALSE(parsed.run->frames.has_value());
+    EXPECT_FLOAT_EQ(parsed.run->dt, 1.0f / 60.0f);
+    EXPECT_FALSE(parsed.run->level.has_value());
+    EXPECT_FALSE(parsed.run->seed.has_value());
+}
+
+TEST(CommandLineTest, HelpExitsWithZeroForTheProgramAndForRun) {
+    const CommandLine::Parsed top = parse({"--help"});
+    EXPECT_EQ(top.exitCode, 0);
+    EXPECT_FALSE(top.run.has_value());
+    EXPECT_THAT(top.message, HasSubstr("run"));
+
+    const CommandLine::Parsed run = parse({"run", "--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.run.has_value());
+    EXPECT_THAT(run.message, HasSubstr("--scene"));
+    EXPECT_THAT(run.message, HasSubstr("--frames"));
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "app/Script.h"
+
+#include "tests/app/TempDir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace {
+
+using app::Script;
+using ::testing::HasSubstr;
+
+struct BadScript {
+    std::string text;
+    std::string expected; // part of the message: the step, its time, what is wrong
+};
+
+class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScriptTest, IsRefusedWithAMessageNamingTheFault) {
+    try {
+        Script::parse(GetParam().text, "s.json");
+        FAIL() << "accepted: " << GetParam().text;
+    } catch (const Script::Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"s.json\""));
+        EXPECT_THAT(error.what(), HasSubstr(GetParam().expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotAListOfSteps, BadScriptTest,
+    ::testing::Values(BadScript{"", "is not valid JSON: parse error at line 1, column 1"},
+                      BadScript{"[\n {\"at\": 1,}\n]", "parse error at line 2, column 11"},
+                      BadScript{"[{\"at\": 1, \"click\": \"\\uD800\"}]", "parse error"},
+                      BadScript{"[{\"at\": 1e400, \"quit\": true}]", "number overflow"},
+                      BadScript{"{\"at\": 1}", "expected an array of steps, found an object"},
+                      BadScript{"[{\"at\": 0, \"quit\": true}, 1]",
+                                "step 1: expected an object, found a number"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    StepShape, BadScriptTest,
+    ::testing::Values(
+        BadScript{R"([{"click": "A"}])", "step 0: missing \"at\""},
+        BadScript{R"([{"at": "1", "click": "A"}])",
+                  "step 0: \"at\" must be a number of seconds, found a text"},
+        BadScript{R"([{"at": -1, "click": "A"}])", "\"at\" must be 0 or more seconds, found -1"},
+        BadScript{R"([{"at": 1}])", "step 0 (at 1): no action (expected one of click, call"},
+        BadScript{R"([{"at": 1, "click": "A", "call": "B", "on": "C"}])",
+                  "more than one action (click and call)"},
+        BadScript{R"([{"at": 1, "clik": "A"}])", "step 0 (at 1): unknown key \"clik\""},
+        BadScript{R"([{"at": 1, "click": "A", "on": "B"}])", "unknown key \"on\" in a click step"},
+        BadScript{R"([{"at": 1, "cl\nick": "A"}])", "unknown key \"cl\\nick\""},
+        BadScript{R"([{"at": 1, "at": 2, "quit": true}])",
+                  "step 0: key \"at\" appears twice in one object"},
+        BadScript{R"([{"at": 0, "quit": true},
+                      {"at": 1, "push": {"data": {"k": "1", "k": "2"}}}])",
+                  "step 1: key \"k\" appears twice"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ActionFields, BadScriptTest,
+    ::testing::Values(
+        BadScript{R"([{"at": 0, "quit": true}, {"at": 2.5, "click": 3}])",
+                  "step 1 (at 2.5): \"click\" must be a text, found a number"},
+        BadScript{R"([{"at": 1, "click": ""}])", "\"click\" must not be empty"},
+        BadScript{R"([{"at": 1, "call": "StartGame"}])", "missing \"on\""},
+        BadScript{R"([{"at": 1, "call": "StartGame", "on": null}])",
+                  "\"on\" must be a text, found null"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": {"x": 1}}])",
+                  "\"args\" must be an array, found an object"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [1, [2]]}])",
+                  "args[1] must be true, false, a number or a text, found an array"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [{"x": 1}]}])",
+                  "args[0] must be true, false, a number or a text, found an object"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [null]}])", "found null"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [3000000000]}])",
+                  "args[0] is out of the range of a whole number: 3000000000"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [-3000000000]}])",
+                  "out of the range of a whole number"},
+        BadScript{R"([{"at": 1, "call": "A", "on": "B", "args": [1e39]}])",
+                  "args[0] is out of the range of a number"},
+        BadScript{R"([{"at": 1, "key": "P"}])", "missing \"down\""},
+        BadScript{R"([{"at": 1, "key": "P", "down": "yes"}])",
+                  "\"down\" must be true or false, found a text"},
+        BadScript{R"([{"at": 1, "quit": false}])", "\"quit\" must be true"},
+        BadScript{R"([{"at": 1, "quit": 1}])", "\"quit\" must be true or false, found a number"},
+        BadScript{R"([{"at": 1, "push": "hello"}])", "\"push\" must be an object, found a text"},
+        BadScript{R"([{"at": 1, "push": {"from": 7}}])", "push \"from\" must be a text"},
+        BadScript{R"([{"at": 1, "push": {"data": ["a"]}}])", "push \"data\" must be an object"},
+        BadScript{R"([{"at": 1, "push": {"data": {"k": 1}}}])",
+                  "push data \"k\" must be a text, found a number"},
+        BadScript{R"([{"at": 1, "push": {"opened": "yes"}}])",
+                  "push \"opened\" must be true or false"},
+        BadScript{R"([{"at": 1, "push": {"to": "me"}}])", "unknown key \"to\" in \"push\""}));
+
+TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
+    const Script script = Script::parse(R"([
+        {"at": 4, "quit": true},
+        {"at": 0, "click": "Canvas/PlayButton"},
+        {"at": 2.5, "call": "OnFailAfter", "on": "GameManager1", "args": [true, -3, 1.5, 2.0, "x"]},
+        {"at": 1, "key": "P", "down": false},
+        {"at": 3, "push": {"from": "server", "data": {"z": "1", "a": "2"}, "opened": true}},
+        {"at": 5, "call": "StartGame", "on": "Canvas/PlayButton"},
+        {"at": 6, "push": {}}
+    ])",
+                                        "s.json");
+    const auto& steps = script.steps();
+    ASSERT_EQ(steps.size(), 7u);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].index, i);
+    }
+    EXPECT_DOUBLE_EQ(steps[0].at, 4.0);
+    EXPECT_TRUE(std::holds_alternative<app::QuitAction>(steps[0].action));
+
+    EXPECT_EQ(std::get<app::ClickAction>(steps[1].action).path, "Canvas/PlayButton");
+
+    const auto& call = std::get<app::CallAction>(steps[2].action);
+    EXPECT_DOUBLE_EQ(steps[2].at, 2.5);
+    EXPECT_EQ(call.operation, "OnFailAfter");
+    EXPECT_EQ(call.target, "GameManager1");
+    EXPECT_EQ(call.args, (std::vector<eng::Value>{true, -3, 1.5f, 2.0f, std::string("x")}));
+
+    const auto& key = std::get<app::KeyAction>(steps[3].action);
+    EXPECT_EQ(key.key, "P");
+    EXPECT_FALSE(key.down);
+
+    const auto& push = std::get<app::PushAction>(steps[4].action).message;
+    EXPECT_EQ(push.from, "server");
+    EXPECT_TRUE(push.notificationOpened);
+    using Data = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(push.data, (Data{{"z", "1"}, {"a", "2"}})) << "the sender's key order";
+
+    EXPECT_TRUE(std::get<app::CallAction>(steps[5].action).args.empty());
+    const auto& empty = std::get<app::PushAction>(steps[6].action).message;
+    EXPECT_EQ(empty.from, "");
+    EXPECT_TRUE(empty.data.empty());
+    EXPECT_FALSE(empty.notificationOpened);
+}
+
+TEST(ScriptTest, AnEmptyListIsAScriptWithNoSteps) {
+    EXPECT_TRUE(Script::parse(" [ ] ", "s.json").steps().empty());
+}
+
+TEST(ScriptTest, LoadNamesAFileThatCannotBeRead) {
+    const app_testing::TempDir dir;
+    const struct {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {dir.file("missing.json"), "No such file"},
+        {dir.file("."), "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Script::load(c.path);
+            FAIL() << c.path;
+        } catch (const Script::Error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("cannot read script \"" + c.path + "\""));
+            EXPECT_THAT(error.what(), HasSubstr(c.expected));
+        }
+    }
+}
+
+TEST(ScriptTest, LoadReadsTheFileAndNamesItInErrors) {
+    const app_testing::TempDir dir;
+    const std::string good = dir.write("good.json", R"([{"at": 1, "quit": true}])");
+    EXPECT_EQ(Script::load(good).steps().size(), 1u);
+
+    const std::string bad = dir.write("bad.json", R"([{"at": 1, "quit": true, "x": 1}])");
+    try {
+        Script::load(bad);
+        FAIL();
+    } catch (const Script::Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("\"" + bad + "\": step 0 (at 1): unknown key \"x\""));
+    }
+}
+
+} // namespace
