@@ -67,9 +67,13 @@ void Engine::runFor(double realSeconds) {
     }
 }
 
-void Engine::loadScene(std::string_view name) { loader_.request(loader_.resolve(name), frameCount()); }
+void Engine::loadScene(std::string_view name) {
+    loader_.request(loader_.resolve(name), frameCount());
+}
 
-void Engine::loadScene(int buildIndex) { loader_.request(buildIndex, frameCount()); }
+void Engine::loadScene(int buildIndex) {
+    loader_.request(buildIndex, frameCount());
+}
 
 // --- phases -----------------------------------------------------------------
 
@@ -154,7 +158,9 @@ void Engine::runPosted() {
         return;
     }
     runningPosted_.clear();
-    auto due = [&](const Posted& p) { return p.frame < time_.frameCount; };
+    auto due = [&](const Posted& p) {
+        return p.frame < time_.frameCount;
+    };
     for (auto& p : posted_) {
         if (due(p)) {
             runningPosted_.push_back(std::move(p));
@@ -168,6 +174,8 @@ void Engine::runPosted() {
             p.task();
         } catch (const std::exception& e) {
             Debug::logError(std::string("a posted task failed: ") + e.what());
+        } catch (...) {
+            Debug::logError("a posted task failed: unknown failure");
         }
     }
     runningPosted_.clear();
@@ -222,6 +230,10 @@ void Engine::unloadScene() {
         return;
     }
     const std::vector<GameObject*> roots = scene_->roots();
+    // All of it is going: hooks that run meanwhile cannot wake any of it again.
+    for (GameObject* root : roots) {
+        LifecycleAccess::markDestroyPending(*root);
+    }
     for (GameObject* root : roots) {
         LifecycleAccess::tearDown(*root);
     }
@@ -255,7 +267,9 @@ void Engine::destroyLater(Component& component, float delay) {
 
 void Engine::destroyDue() {
     if (!delayed_.empty()) {
-        auto due = [&](const Delayed& d) { return d.due <= time_.time + 1e-6; };
+        auto due = [&](const Delayed& d) {
+            return d.due <= time_.time + 1e-6;
+        };
         for (const Delayed& d : delayed_) {
             if (!due(d)) {
                 continue;
@@ -321,7 +335,9 @@ void Engine::quitNow() {
 
 // --- Runtime ----------------------------------------------------------------
 
-void Engine::queueStart(Behaviour& behaviour) { startQueue_.push_back(Ref<Behaviour>(behaviour)); }
+void Engine::queueStart(Behaviour& behaviour) {
+    startQueue_.push_back(Ref<Behaviour>(behaviour));
+}
 
 void Engine::scheduleCall(Behaviour& target, const Operation& op, float delay, float every) {
     scheduler_.schedule(target, op, time_.time, delay, every);
@@ -338,13 +354,14 @@ bool Engine::hasPendingCall(const Behaviour& target, std::string_view operation)
 void Engine::startRoutine(Behaviour& owner, Routine routine) {
     if (!owner.gameObject().activeInHierarchy()) {
         Debug::logWarning("a routine of " + std::string(owner.typeName()) + " on '" +
-                          owner.gameObject().path() +
-                          "' was not started: its object is inactive");
+                          owner.gameObject().path() + "' was not started: its object is inactive");
         return;
     }
     routines_.start(owner, std::move(routine), time_.time, time_.frameCount);
 }
 
-void Engine::stopRoutines(const Behaviour& owner) { routines_.stop(owner); }
+void Engine::stopRoutines(const Behaviour& owner) {
+    routines_.stop(owner);
+}
 
 } // namespace eng

@@ -8,7 +8,9 @@ void AudioSource::record(Kind kind, const std::string& clipName) {
     events_.push_back(Event{kind, clipName, Time::timeAsDouble()});
 }
 
-void AudioSource::playOneShot(const AudioClip& oneShot) { record(Kind::OneShot, oneShot.name); }
+void AudioSource::playOneShot(const AudioClip& oneShot) {
+    record(Kind::OneShot, oneShot.name);
+}
 
 void AudioSource::play() {
     playing_ = true;

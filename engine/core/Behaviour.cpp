@@ -41,7 +41,9 @@ bool Behaviour::call(std::string_view name, std::span<const Value> args) {
 }
 
 namespace {
-Runtime* runtimeOf(const Behaviour& b) { return b.gameObject().scene().runtime(); }
+Runtime* runtimeOf(const Behaviour& b) {
+    return b.gameObject().scene().runtime();
+}
 } // namespace
 
 void Behaviour::invoke(std::string_view operation, float delay) {

@@ -73,7 +73,8 @@ private:
     bool startQueued_ = false;
 };
 
-// Gives a behaviour class its name and copy:  class GameManager1 : public eng::BehaviourOf<GameManager1>
+// Gives a behaviour class its name and copy:  class GameManager1 : public
+// eng::BehaviourOf<GameManager1>
 template <class Derived> using BehaviourOf = ComponentOf<Derived, Behaviour>;
 
 } // namespace eng

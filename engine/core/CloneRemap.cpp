@@ -7,7 +7,9 @@ namespace eng {
 
 CloneRemap* CloneRemap::active_ = nullptr;
 
-CloneRemap::CloneRemap() : previous_(active_) { active_ = this; }
+CloneRemap::CloneRemap() : previous_(active_) {
+    active_ = this;
+}
 
 CloneRemap::~CloneRemap() {
     if (active_ == this) {

@@ -4,7 +4,9 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 std::string Component::describe() const {
     std::string what(typeName());

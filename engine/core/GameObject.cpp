@@ -14,7 +14,9 @@ GameObject::GameObject(Scene& scene, std::string objectName)
 
 GameObject::~GameObject() = default;
 
-std::string GameObject::describe() const { return "GameObject '" + name + "'"; }
+std::string GameObject::describe() const {
+    return "GameObject '" + name + "'";
+}
 
 std::string GameObject::path() const {
     if (parent_ == nullptr) {
@@ -103,6 +105,11 @@ Scene* loadedScene() {
     return rt != nullptr ? rt->activeScene() : nullptr;
 }
 } // namespace
+
+std::span<GameObject* const> detail::loadedObjects() {
+    Scene* s = loadedScene();
+    return s != nullptr ? s->objectsInOrder() : std::span<GameObject* const>{};
+}
 
 GameObject* GameObject::find(std::string_view objectName) {
     if (Scene* s = loadedScene()) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,9 +114,25 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+
+namespace detail {
+// The loaded scene's objects in scene order; empty when no scene is loaded.
+std::span<GameObject* const> loadedObjects();
+} // namespace detail
 
 // The first active behaviour or component of a type in the loaded scene.
-template <class T> T* findObjectOfType();
+template <class T> T* findObjectOfType() {
+    for (GameObject* o : detail::loadedObjects()) {
+        if (o->activeInHierarchy() && !o->destroyPending()) {
+            if (T* found = o->getComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
 
 } // namespace eng

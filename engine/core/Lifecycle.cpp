@@ -8,7 +8,8 @@
 
 namespace eng {
 
-void reportHookFailure(const Behaviour& behaviour, std::string_view hook, std::exception_ptr error) {
+void reportHookFailure(const Behaviour& behaviour, std::string_view hook,
+                       std::exception_ptr error) {
     std::string message;
     try {
         std::rethrow_exception(error);

@@ -25,11 +25,17 @@ SlotTable& table() {
 
 } // namespace
 
-Object::Object() { claimSlot(); }
+Object::Object() {
+    claimSlot();
+}
 
-Object::Object(const Object&) { claimSlot(); }
+Object::Object(const Object&) {
+    claimSlot();
+}
 
-Object::~Object() { releaseSlot({}); }
+Object::~Object() {
+    releaseSlot({});
+}
 
 void Object::claimSlot() {
     auto& t = table();

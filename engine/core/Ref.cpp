@@ -21,7 +21,9 @@ RefBase& RefBase::operator=(const RefBase& other) {
     return *this;
 }
 
-RefBase::~RefBase() { CloneRemap::forget(this); }
+RefBase::~RefBase() {
+    CloneRemap::forget(this);
+}
 
 void RefBase::throwMissing(std::string_view typeName) const {
     if (generation_ == 0) {
@@ -29,9 +31,9 @@ void RefBase::throwMissing(std::string_view typeName) const {
                                     " reference is not assigned");
     }
     std::string what = Object::describeRetired(slot_, generation_);
-    throw MissingReferenceError("missing reference: " +
-                                (what.empty() ? "the " + std::string(typeName) : what) +
-                                " has been destroyed");
+    throw MissingReferenceError(
+        "missing reference: " + (what.empty() ? "the " + std::string(typeName) : what) +
+        " has been destroyed");
 }
 
 } // namespace eng

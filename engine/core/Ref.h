@@ -5,9 +5,9 @@
 #include "engine/core/TypeName.h"
 
 #include <cstddef>
-#include <type_traits>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace eng {
 
@@ -40,8 +40,7 @@ public:
     Ref(T* target) : RefBase(target) {}
     Ref(T& target) : RefBase(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : RefBase(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.get()) {}
 
     // The target, or nullptr when unassigned or destroyed.
     T* get() const { return static_cast<T*>(resolveRaw()); }

@@ -22,7 +22,9 @@ Runtime& Runtime::require() {
     return *current_;
 }
 
-void destroy(GameObject& object, float delay) { Runtime::require().destroyLater(object, delay); }
+void destroy(GameObject& object, float delay) {
+    Runtime::require().destroyLater(object, delay);
+}
 
 void destroy(Component& component, float delay) {
     Runtime::require().destroyLater(component, delay);

@@ -41,7 +41,8 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, Clon
     copy.tag = original.tag;
     copy.layer = original.layer;
     copy.activeSelf_ = original.activeSelf_;
-    copy.activeInHierarchy_ = original.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    copy.activeInHierarchy_ =
+        original.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;

@@ -13,6 +13,8 @@ public:
     static void resetAll();
 };
 
-inline void resetStatics() { Statics::resetAll(); }
+inline void resetStatics() {
+    Statics::resetAll();
+}
 
 } // namespace eng

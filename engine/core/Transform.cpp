@@ -4,7 +4,9 @@
 
 namespace eng {
 
-std::string Transform::describe() const { return "Transform of '" + owner_->name + "'"; }
+std::string Transform::describe() const {
+    return "Transform of '" + owner_->name + "'";
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
@@ -28,8 +30,7 @@ void Transform::setPosition(Vec3 world) {
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ =
-        glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
+    localRotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -42,7 +43,9 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Transform* p = parent();
     const Vec3 inParent = p != nullptr ? p->inverseTransformPoint(world) : world;
     const Vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
-    auto safeDivide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    auto safeDivide = [](float v, float s) {
+        return s != 0.0f ? v / s : 0.0f;
+    };
     return Vec3(safeDivide(unrotated.x, localScale_.x), safeDivide(unrotated.y, localScale_.y),
                 safeDivide(unrotated.z, localScale_.z));
 }
@@ -73,9 +76,13 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
                       worldPositionStays);
 }
 
-Transform& Transform::root() { return owner_->root().transform(); }
+Transform& Transform::root() {
+    return owner_->root().transform();
+}
 
-int Transform::childCount() const { return static_cast<int>(owner_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children().size());
+}
 
 Transform& Transform::getChild(int index) const {
     return owner_->children().at(static_cast<std::size_t>(index))->transform();

@@ -20,9 +20,15 @@ void InputState::setAxis(std::string_view axis, float value) {
     axes_.insert_or_assign(std::string(axis), value);
 }
 
-bool InputState::key(std::string_view key) const { return held_.find(key) != held_.end(); }
-bool InputState::keyDown(std::string_view key) const { return down_.find(key) != down_.end(); }
-bool InputState::keyUp(std::string_view key) const { return up_.find(key) != up_.end(); }
+bool InputState::key(std::string_view key) const {
+    return held_.find(key) != held_.end();
+}
+bool InputState::keyDown(std::string_view key) const {
+    return down_.find(key) != down_.end();
+}
+bool InputState::keyUp(std::string_view key) const {
+    return up_.find(key) != up_.end();
+}
 
 float InputState::axis(std::string_view axis) const {
     auto it = axes_.find(axis);
@@ -49,7 +55,9 @@ namespace {
 InputState* bound = nullptr;
 }
 
-void Input::bind(InputState* state) { bound = state; }
+void Input::bind(InputState* state) {
+    bound = state;
+}
 
 InputState& Input::state() {
     static InputState idle;

@@ -43,11 +43,13 @@ std::vector<std::string> LogSink::texts(LogLevel level) const {
     return out;
 }
 
-bool LogSink::contains(std::string_view text) const { return count(text) > 0; }
+bool LogSink::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 std::size_t LogSink::count(std::string_view text) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                                  [&](const LogEntry& e) { return e.text == text; }));
+    return static_cast<std::size_t>(std::count_if(
+        entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; }));
 }
 
 LogSink& Debug::sink() {
@@ -55,8 +57,14 @@ LogSink& Debug::sink() {
     return instance;
 }
 
-void Debug::log(std::string_view text) { sink().write(LogLevel::Info, text); }
-void Debug::logWarning(std::string_view text) { sink().write(LogLevel::Warning, text); }
-void Debug::logError(std::string_view text) { sink().write(LogLevel::Error, text); }
+void Debug::log(std::string_view text) {
+    sink().write(LogLevel::Info, text);
+}
+void Debug::logWarning(std::string_view text) {
+    sink().write(LogLevel::Warning, text);
+}
+void Debug::logError(std::string_view text) {
+    sink().write(LogLevel::Error, text);
+}
 
 } // namespace eng

@@ -71,13 +71,17 @@ std::uint64_t currentFrame() {
 }
 } // namespace
 
-void SceneManager::bind(SceneLoader* l) { boundLoader = l; }
+void SceneManager::bind(SceneLoader* l) {
+    boundLoader = l;
+}
 
 void SceneManager::loadScene(std::string_view name) {
     loader().request(loader().resolve(name), currentFrame());
 }
 
-void SceneManager::loadScene(int buildIndex) { loader().request(buildIndex, currentFrame()); }
+void SceneManager::loadScene(int buildIndex) {
+    loader().request(buildIndex, currentFrame());
+}
 
 AsyncOperation& SceneManager::loadSceneAsync(std::string_view name) {
     return loader().requestAsync(loader().resolve(name), currentFrame());
@@ -96,6 +100,8 @@ SceneManager::ActiveScene SceneManager::getActiveScene() {
     return ActiveScene{s->name(), s->buildIndex()};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return loader().registry().size(); }
+int SceneManager::sceneCountInBuildSettings() {
+    return loader().registry().size();
+}
 
 } // namespace eng

@@ -10,9 +10,13 @@ namespace {
 constexpr double dueTolerance = 1e-6;
 }
 
-RoutineRunner::RoutineRunner() { routines_.reserve(256); }
+RoutineRunner::RoutineRunner() {
+    routines_.reserve(256);
+}
 
-RoutineRunner::~RoutineRunner() { stopAll(); }
+RoutineRunner::~RoutineRunner() {
+    stopAll();
+}
 
 void RoutineRunner::start(Behaviour& owner, Routine routine, double now, std::uint64_t frame) {
     Handle h = routine.release();

@@ -4,69 +4,134 @@
 #include "engine/core/Lifecycle.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 
 namespace eng {
 namespace {
 // Scaled time is a sum of float steps; a call due "now" must not miss its
 // frame by a rounding error.
 constexpr double dueTolerance = 1e-6;
+constexpr double never = std::numeric_limits<double>::infinity();
+
+// Sorts calls by due time and keeps their order among equal times. A few
+// calls are sorted by insertion; many by a radix sort over the bits of the due
+// times (never negative, so their bits order as the numbers do), skipping the
+// bytes that all calls share.
+template <class Call> void sortByDue(std::vector<Call>& calls, std::vector<Call>& scratch) {
+    if (calls.size() <= 32) {
+        for (std::size_t i = 1; i < calls.size(); ++i) {
+            const Call c = calls[i];
+            std::size_t j = i;
+            for (; j > 0 && calls[j - 1].due > c.due; --j) {
+                calls[j] = calls[j - 1];
+            }
+            calls[j] = c;
+        }
+        return;
+    }
+    auto keyOf = [](const Call& c) {
+        return std::bit_cast<std::uint64_t>(c.due);
+    };
+    scratch.resize(calls.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Call& c : calls) {
+            ++start[((keyOf(c) >> shift) & 0xff) + 1];
+        }
+        if (std::any_of(start.begin(), start.end(),
+                        [n = calls.size()](std::size_t count) { return count == n; })) {
+            continue; // every call has the same byte here
+        }
+        for (std::size_t b = 1; b < start.size(); ++b) {
+            start[b] += start[b - 1];
+        }
+        for (const Call& c : calls) {
+            scratch[start[(keyOf(c) >> shift) & 0xff]++] = c;
+        }
+        calls.swap(scratch);
+    }
+}
 } // namespace
 
-Scheduler::Scheduler() {
-    heap_.reserve(1024);
-    heldBack_.reserve(64);
+Scheduler::Scheduler() : earliestDue_(never) {
+    calls_.reserve(1024);
+    running_.reserve(1024);
+    sortScratch_.reserve(1024);
 }
 
-bool Scheduler::later(const Call& a, const Call& b) {
-    return a.due != b.due ? a.due > b.due : a.order > b.order;
+Behaviour* Scheduler::Call::target() const {
+    // Only behaviours are scheduled, and a live handle still names the same one.
+    return static_cast<Behaviour*>(Object::resolve(targetSlot, targetGeneration));
+}
+
+bool Scheduler::Call::targets(const Behaviour& b) const {
+    return targetGeneration != 0 && targetSlot == b.handleSlot() &&
+           targetGeneration == b.handleGeneration();
 }
 
 void Scheduler::push(Call call) {
-    heap_.push_back(call);
-    std::push_heap(heap_.begin(), heap_.end(), later);
-}
-
-Scheduler::Call Scheduler::pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
-    Call call = heap_.back();
-    heap_.pop_back();
-    return call;
+    earliestDue_ = std::min(earliestDue_, call.due);
+    calls_.push_back(call);
 }
 
 void Scheduler::schedule(Behaviour& target, const Operation& op, double now, float delay,
                          float every) {
-    push(Call{now + std::max(0.0f, delay), nextOrder_++, Ref<Behaviour>(target), &op, every});
+    push(Call{now + std::max(0.0f, delay), nextOrder_++, target.handleSlot(),
+              target.handleGeneration(), &op, every});
 }
 
 void Scheduler::runDue(double now) {
-    const std::uint64_t cutoff = nextOrder_;
-    while (!heap_.empty() && heap_.front().due <= now + dueTolerance) {
-        Call call = pop();
-        if (call.order >= cutoff) {
-            heldBack_.push_back(call);
+    const double limit = now + dueTolerance;
+    if (earliestDue_ > limit) {
+        return;
+    }
+    // One pass takes the due calls out, in scheduling order, and finds the
+    // next earliest. Calls scheduled while this turn runs join calls_, so they
+    // wait for the next turn, even with no delay.
+    earliestDue_ = never;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < calls_.size(); ++i) {
+        if (calls_[i].due <= limit) {
+            running_.push_back(calls_[i]);
             continue;
         }
-        Behaviour* target = call.target.get();
-        if (target == nullptr || call.op == nullptr) {
+        earliestDue_ = std::min(earliestDue_, calls_[i].due);
+        if (kept != i) {
+            calls_[kept] = calls_[i];
+        }
+        ++kept;
+    }
+    calls_.resize(kept);
+    sortByDue(running_, sortScratch_);
+    for (std::size_t i = 0; i < running_.size(); ++i) {
+        const Call call = running_[i];
+        running_[i].op = nullptr; // running now: no longer pending
+        if (call.op == nullptr) {
+            continue;
+        }
+        Behaviour* target = call.target();
+        if (target == nullptr) {
             continue;
         }
         if (call.every > 0.0f) {
-            push(Call{call.due + call.every, nextOrder_++, call.target, call.op, call.every});
+            Call next = call;
+            next.due = call.due + call.every;
+            next.order = nextOrder_++;
+            push(next);
         }
         guarded(*target, call.op->name, [&] { call.op->call(*target, {}); });
     }
-    for (const Call& call : heldBack_) {
-        push(call);
-    }
-    heldBack_.clear();
+    running_.clear();
 }
 
-// Both look at the calls held back by a running turn as well: those are as
+// Both look at the calls of a running turn as well: those not yet run are as
 // pending as the rest.
 void Scheduler::cancel(const Behaviour& target, std::string_view operation) {
-    for (std::vector<Call>* calls : {&heap_, &heldBack_}) {
+    for (std::vector<Call>* calls : {&calls_, &running_}) {
         for (Call& call : *calls) {
-            if (call.op != nullptr && call.target.get() == &target &&
+            if (call.op != nullptr && call.targets(target) &&
                 (operation.empty() || call.op->name == operation)) {
                 call.op = nullptr;
             }
@@ -76,17 +141,22 @@ void Scheduler::cancel(const Behaviour& target, std::string_view operation) {
 
 bool Scheduler::pending(const Behaviour& target, std::string_view operation) const {
     auto matches = [&](const Call& call) {
-        return call.op != nullptr && call.target.get() == &target &&
+        return call.op != nullptr && call.targets(target) &&
                (operation.empty() || call.op->name == operation);
     };
-    return std::any_of(heap_.begin(), heap_.end(), matches) ||
-           std::any_of(heldBack_.begin(), heldBack_.end(), matches);
+    return std::any_of(calls_.begin(), calls_.end(), matches) ||
+           std::any_of(running_.begin(), running_.end(), matches);
 }
 
 void Scheduler::dropDead() {
-    auto dead = [](const Call& call) { return call.op == nullptr || !call.target; };
-    heap_.erase(std::remove_if(heap_.begin(), heap_.end(), dead), heap_.end());
-    std::make_heap(heap_.begin(), heap_.end(), later);
+    auto dead = [](const Call& call) {
+        return call.op == nullptr || call.target() == nullptr;
+    };
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), dead), calls_.end());
+    earliestDue_ = never;
+    for (const Call& c : calls_) {
+        earliestDue_ = std::min(earliestDue_, c.due);
+    }
 }
 
 } // namespace eng

@@ -25,22 +25,30 @@ public:
     bool pending(const Behaviour& target, std::string_view operation) const;
     // Drops calls whose behaviour is gone.
     void dropDead();
-    std::size_t size() const { return heap_.size(); }
+    std::size_t size() const { return calls_.size(); }
 
 private:
+    // Plain data, so calls are copied about without touching handles: the
+    // target is kept by its handle slot and generation and resolved when it fires.
     struct Call {
         double due;
         std::uint64_t order;
-        Ref<Behaviour> target;
+        std::uint32_t targetSlot;
+        std::uint32_t targetGeneration;
         const Operation* op;
         float every; // > 0 for a repeating call
+        Behaviour* target() const;
+        bool targets(const Behaviour& b) const;
     };
-    static bool later(const Call& a, const Call& b);
     void push(Call call);
-    Call pop();
 
-    std::vector<Call> heap_;
-    std::vector<Call> heldBack_;
+    // Waiting calls in scheduling order; a turn takes out the due ones and
+    // sorts only those by due time. Nothing is looked at while the earliest
+    // is not due.
+    std::vector<Call> calls_;
+    std::vector<Call> running_; // the turn's calls, in order; those not yet run are pending
+    std::vector<Call> sortScratch_;
+    double earliestDue_;
     std::uint64_t nextOrder_ = 0;
 };
 

@@ -27,8 +27,8 @@ bool Button::click() {
         }
         guarded(*target, binding.operation, [&] {
             if (!target->call(binding.operation, binding.args)) {
-                Debug::logError("Button '" + gameObject().path() + "': " +
-                                std::string(target->typeName()) + " has no operation " +
+                Debug::logError("Button '" + gameObject().path() +
+                                "': " + std::string(target->typeName()) + " has no operation " +
                                 binding.operation);
             }
         });

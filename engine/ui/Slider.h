@@ -12,19 +12,20 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
 
-    float value() const { return value_; }
+    // Read through the range as it is now, so a narrowed range holds the value too.
+    float value() const { return clampToRange(value_); }
     void setValue(float v) {
-        const float clamped = std::clamp(v, minValue, maxValue);
-        if (clamped != value_) {
-            value_ = clamped;
-            if (onValueChanged) {
-                onValueChanged(value_);
-            }
+        const float clamped = clampToRange(v);
+        const bool changed = clamped != value();
+        value_ = clamped;
+        if (changed && onValueChanged) {
+            onValueChanged(value_);
         }
     }
     std::function<void(float)> onValueChanged;
 
 private:
+    float clampToRange(float v) const { return std::min(std::max(v, minValue), maxValue); }
     float value_ = 0.0f;
 };
 

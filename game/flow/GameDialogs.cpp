@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "game/flow/CustomAnalytics.h"
 #include "game/flow/GameManager1.h"
+#include "game/flow/OwnSound.h"
 #include "game/flow/TerrainReset.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/SavedKeys.h"
@@ -46,11 +47,7 @@ void GameDialogs::reportLevelEvent(std::string_view name) {
 }
 
 void GameDialogs::playSound(const eng::AudioClip& clip) {
-    if (auto* source = getComponent<eng::AudioSource>()) {
-        source->playOneShot(clip);
-        return;
-    }
-    eng::Debug::logWarning("GameDialogs: no audio source to play " + clip.name);
+    playOnOwnSource(*this, clip);
 }
 
 void GameDialogs::resetTerrain() {

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameDialogs.h"
+#include "game/flow/OwnSound.h"
 #include "game/state/SavedKeys.h"
 
 namespace {
@@ -42,11 +43,7 @@ void GameManager1::onApplicationQuit() {
 }
 
 void GameManager1::playSound(const eng::AudioClip& clip) {
-    if (auto* source = getComponent<eng::AudioSource>()) {
-        source->playOneShot(clip);
-        return;
-    }
-    eng::Debug::logWarning("GameManager1: no audio source to play " + clip.name);
+    playOnOwnSource(*this, clip);
 }
 
 void GameManager1::StartGame() {

@@ -132,6 +132,31 @@ TEST_F(SceneLoad, TheOldScenesObjectsGoWithTheirDestroyedHooks) {
     EXPECT_EQ(eng::GameObject::find("Awake"), nullptr);
 }
 
+TEST_F(SceneLoad, HooksRunWhileTheOldSceneGoesCannotWakeWhatAlreadyWent) {
+    eng::SceneRegistry scenes;
+    scenes.add("Old", [](eng::Scene& s) {
+        eng::GameObject& early = s.createObject("Early");
+        probe(early, "early");
+        probe(s.createObject("Late"), "late").then["onDestroy"] =
+            [ref = eng::Ref<eng::GameObject>(early)](Probe&) {
+                ref->setActive(true);
+                ref->addComponent<Probe>("added");
+            };
+    });
+    scenes.add("New", [](eng::Scene& s) { s.createObject("Fresh"); });
+    start(scenes);
+    engine().frame();
+    object("Early").setActive(false);
+    engine().loadScene("New");
+    engine().frame();
+    EXPECT_EQ(Journal::count("early.awake"), 1u);
+    EXPECT_EQ(Journal::count("early.onEnable"), 1u);
+    EXPECT_EQ(Journal::count("early.onDestroy"), 1u);
+    EXPECT_EQ(Journal::count("added.awake"), 0u);
+    engine().frame();
+    EXPECT_EQ(scene().name(), "New");
+}
+
 TEST_F(SceneLoad, TimeScaleStaticsAndGameTimeCarryOver) {
     startThree();
     eng::Time::setTimeScale(0.5f);

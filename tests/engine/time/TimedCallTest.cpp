@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace engine_tests {
 namespace {
 
@@ -125,6 +127,31 @@ TEST_F(TimedCall, CallsDueInOneFrameRunByDueTimeThenBySchedulingOrder) {
     p("c").invoke("Pong", 0.0f);
     engine().frame();
     EXPECT_THAT(calls(), ElementsAre("c.Pong", "b.Ping", "c.Ping", "b.Pong", "a.Pong", "a.Ping"));
+}
+
+TEST_F(TimedCall, ManyCallsDueInOneFrameStillRunByDueTimeThenSchedulingOrder) {
+    constexpr int count = 300;
+    load(
+        [](eng::Scene& s) {
+            for (int i = 0; i < count; ++i) {
+                probe(s.createObject("p"), std::to_string(i));
+            }
+        },
+        bigSteps());
+    Journal::clear();
+    std::vector<std::pair<float, int>> expected;
+    for (int i = 0; i < count; ++i) {
+        const float delay = static_cast<float>((i * 37) % 10) / 40.0f; // ten times, many ties
+        scene().roots()[static_cast<std::size_t>(i)]->getComponent<Probe>()->invoke("Ping", delay);
+        expected.emplace_back(delay, i);
+    }
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> order;
+    for (const auto& [delay, i] : expected) {
+        order.push_back(std::to_string(i) + ".Ping");
+    }
+    engine().frame();
+    EXPECT_EQ(calls(), order);
 }
 
 TEST_F(TimedCall, ACallWithNoDelayNeverRunsInlineAndRunsAtTheNextTimedCallTurn) {
