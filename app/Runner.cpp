@@ -2,6 +2,7 @@
 
 #include "app/LogPrinter.h"
 #include "app/Printable.h"
+#include "app/RunSummary.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
@@ -126,6 +127,7 @@ int Runner::run(const RunOptions& options) {
         setStartValues(options, *prefs);
         const nlohmann::ordered_json finalState = play(options, start, std::move(steps), *prefs);
         prefs->save();
+        RunSummary::print(finalState, out_);
         writeDump(finalState, options.dumpFile);
     } catch (const Script::Error& error) {
         err_ << "snowbound run: " << error.what() << '\n';

@@ -1,6 +1,6 @@
 #pragma once
 // A headless run: sets the start values, plays the frames with the script's
-// steps, prints the log and writes the final state. Returns the exit status:
+// steps, prints the log and a closing summary, and writes the final state. Returns the exit status:
 // 0 for a finished run (a quit included), 2 for a bad argument or script.
 // Anything else that goes wrong is thrown to the caller.
 //

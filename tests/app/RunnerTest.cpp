@@ -412,7 +412,7 @@ TEST_F(RunnerTest, AnalyticsEventsAreDumpedAndAppendedToTheEventsFile) {
 
 TEST_F(RunnerTest, PrintsEachLogLineWithTheScaledTimeAsItHappens) {
     ASSERT_EQ(run(options(2)), 0);
-    EXPECT_EQ(out.str(), "0.050 info started\\nnow\n");
+    EXPECT_THAT(out.str(), ::testing::StartsWith("0.050 info started\\nnow\n-- end: scene Test"));
 }
 
 TEST_F(RunnerTest, FromStartBeginsAtBuildPositionZero) {

@@ -1,0 +1,57 @@
+#include "app/RunSummary.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items) {
+        out += (out.empty() ? "" : ", ") + item;
+    }
+    return out.empty() ? "(none)" : out;
+}
+
+// The screen's top-level elements: active objects directly under a root.
+std::vector<std::string> onScreen(const Json& objects) {
+    std::vector<std::string> shown;
+    for (const Json& object : objects) {
+        const std::string path = object.value("path", "");
+        const auto slash = path.find('/');
+        const bool topLevelElement =
+            slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
+        if (topLevelElement && object.value("activeInHierarchy", false)) {
+            shown.push_back(path);
+        }
+    }
+    return shown;
+}
+
+std::vector<std::string> savedKeys(const Json& prefs) {
+    std::vector<std::string> saved;
+    for (const auto& [key, value] : prefs.items()) {
+        saved.push_back(key + "=" + (value.is_string() ? value.get<std::string>() : value.dump()));
+    }
+    return saved;
+}
+
+} // namespace
+
+void RunSummary::print(const Json& state, std::ostream& out) {
+    const std::string scene =
+        state["scene"].is_string() ? state["scene"].get<std::string>() : "none";
+    out << fmt::format("-- end: scene {} at frame {}, time {:.3f}, time scale {}\n", scene,
+                       state.value("frame", 0), state.value("time", 0.0),
+                       state.value("timeScale", 1.0f));
+    out << "-- on screen: " << joined(onScreen(state.value("objects", Json::array()))) << '\n';
+    out << "-- saved: " << joined(savedKeys(state.value("prefs", Json::object()))) << '\n';
+    out << "-- analytics: " << joined(state.value("analytics", std::vector<std::string>{})) << '\n';
+}
+
+} // namespace app

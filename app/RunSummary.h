@@ -1,0 +1,17 @@
+#pragma once
+// A few closing lines after the log, so a run shows at a glance where it
+// ended: the scene and clock, what is on screen, the saved keys and the
+// analytics events. Each line starts with "-- " to stand apart from the log.
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+namespace app {
+
+class RunSummary {
+public:
+    // `state` is a StateDump capture.
+    static void print(const nlohmann::ordered_json& state, std::ostream& out);
+};
+
+} // namespace app
