@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -16,6 +17,10 @@ struct AudioClip {
 
 class AudioSource final : public BehaviourOf<AudioSource> {
 public:
+    AudioSource() = default;
+    // A copy has the same settings and an empty history.
+    AudioSource(const AudioSource& other);
+
     AudioClip clip;
     bool playOnAwake = false;
     bool loop = false;
@@ -30,10 +35,13 @@ public:
     enum class Kind { OneShot, Play, Stop };
     struct Event {
         Kind kind;
-        std::string clip;
+        std::string_view clip; // the clip's name, kept for the life of the process
         double time;
     };
+    // The most recent requests, oldest first; at most `historyLimit` are kept,
+    // so a source that sounds every frame costs no memory once warmed up.
     const std::vector<Event>& events() const { return events_; }
+    static constexpr std::size_t historyLimit = 256;
     std::vector<std::string> oneShots() const;
 
     void onEnable() override;

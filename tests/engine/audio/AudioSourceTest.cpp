@@ -56,6 +56,27 @@ TEST_F(Audio, RecordsOneShotsPlayAndStopWithTheirTime) {
     EXPECT_NEAR(sfx.events()[1].time, 2.0 / 60.0, 1e-6);
 }
 
+TEST_F(Audio, KeepsABoundedHistoryOfTheNewestRequests) {
+    loadSources();
+    eng::AudioSource& sfx = source("Sfx");
+    for (int i = 0; i < 1000; ++i) {
+        sfx.playOneShot({i % 2 == 0 ? "a-clip-name-longer-than-small-strings" : "knock"});
+    }
+    EXPECT_LE(sfx.events().size(), eng::AudioSource::historyLimit);
+    EXPECT_EQ(sfx.events().back().clip, "knock") << "the newest request is kept";
+    EXPECT_EQ(sfx.events().front().clip, "a-clip-name-longer-than-small-strings");
+}
+
+TEST_F(Audio, ACopyHasTheSettingsButNotTheHistory) {
+    loadSources();
+    source("Noise").playOneShot({"gust"});
+    eng::GameObject& copy = scene().instantiate(object("Noise"));
+    const auto& copied = *copy.getComponent<eng::AudioSource>();
+    EXPECT_EQ(copied.clip.name, "wind");
+    EXPECT_TRUE(copied.loop);
+    EXPECT_THAT(kinds(copied), ElementsAre(Kind::Play)) << "only its own play on awake";
+}
+
 TEST_F(Audio, APlayOnAwakeSourcePlaysWhenActivatedOrEnabledAndStopsWhenDeactivated) {
     loadSources();
     eng::AudioSource& loop = source("Noise");
