@@ -329,7 +329,11 @@ void Engine::quitNow() {
         quitObserver_();
     }
     unloadScene();
-    prefs_->save();
+    try {
+        prefs_->save();
+    } catch (const std::exception& e) {
+        Debug::logError(std::string("preferences not saved at quit: ") + e.what());
+    }
     running_ = false;
 }
 

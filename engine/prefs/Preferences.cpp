@@ -1,9 +1,9 @@
 #include "engine/prefs/Preferences.h"
 
+#include "engine/log/Log.h"
 #include "engine/prefs/PrefsFile.h"
 
 #include <atomic>
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -24,10 +24,10 @@ template <typename T> void assign(PrefMap& values, std::string_view key, T value
     }
 }
 
-// Autosave and the destructor have no caller to throw to; the failure is
-// printed and the changes stay pending in memory for the next try.
+// Autosave and the destructor have no caller to throw to; the failure goes
+// to the log and the changes stay pending in memory for the next try.
 void reportSaveFailure(const std::exception& failure) {
-    std::fprintf(stderr, "preferences not saved: %s\n", failure.what());
+    Debug::logError(std::string("preferences not saved: ") + failure.what());
 }
 
 std::atomic<Preferences*> installedStore{nullptr};
