@@ -111,35 +111,35 @@ std::span<GameObject* const> detail::loadedObjects() {
     return s != nullptr ? s->objectsInOrder() : std::span<GameObject* const>{};
 }
 
-GameObject* GameObject::find(std::string_view objectName) {
-    if (Scene* s = loadedScene()) {
-        for (GameObject* o : s->objectsInOrder()) {
-            if (o->activeInHierarchy_ && !o->destroyPending_ && o->name == objectName) {
-                return o;
-            }
+namespace {
+// Finds see live, active objects only.
+bool findable(const GameObject& o) {
+    return o.activeInHierarchy() && !o.destroyPending();
+}
+
+template <class Match> GameObject* firstFindable(Match match) {
+    for (GameObject* o : detail::loadedObjects()) {
+        if (findable(*o) && match(*o)) {
+            return o;
         }
     }
     return nullptr;
 }
+} // namespace
+
+GameObject* GameObject::find(std::string_view objectName) {
+    return firstFindable([&](const GameObject& o) { return o.name == objectName; });
+}
 
 GameObject* GameObject::findWithTag(std::string_view t) {
-    if (Scene* s = loadedScene()) {
-        for (GameObject* o : s->objectsInOrder()) {
-            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) {
-                return o;
-            }
-        }
-    }
-    return nullptr;
+    return firstFindable([&](const GameObject& o) { return o.tag == t; });
 }
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    if (Scene* s = loadedScene()) {
-        for (GameObject* o : s->objectsInOrder()) {
-            if (o->activeInHierarchy_ && !o->destroyPending_ && o->tag == t) {
-                out.push_back(o);
-            }
+    for (GameObject* o : detail::loadedObjects()) {
+        if (findable(*o) && o->tag == t) {
+            out.push_back(o);
         }
     }
     return out;
