@@ -1,17 +1,15 @@
 #include "engine/app/Application.h"
 
+#include "engine/core/BoundState.h"
+
 namespace eng {
-namespace {
-ApplicationState* bound = nullptr;
-}
 
 void Application::bind(ApplicationState* state) {
-    bound = state;
+    BoundState<ApplicationState>::bind(state);
 }
 
 ApplicationState& Application::state() {
-    static ApplicationState idle;
-    return bound != nullptr ? *bound : idle;
+    return BoundState<ApplicationState>::get();
 }
 
 void Application::openURL(std::string_view url) {

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/BoundState.h"
+
 namespace eng {
 
 void InputState::pressKey(std::string_view key) {
@@ -51,17 +53,12 @@ void InputState::clear() {
     axes_.clear();
 }
 
-namespace {
-InputState* bound = nullptr;
-}
-
 void Input::bind(InputState* state) {
-    bound = state;
+    BoundState<InputState>::bind(state);
 }
 
 InputState& Input::state() {
-    static InputState idle;
-    return bound != nullptr ? *bound : idle;
+    return BoundState<InputState>::get();
 }
 
 } // namespace eng

@@ -1,21 +1,17 @@
 #include "engine/time/Time.h"
 
+#include "engine/core/BoundState.h"
+
 #include <algorithm>
 
 namespace eng {
-namespace {
-TimeState* bound = nullptr;
-TimeState& fallback() {
-    static TimeState idle;
-    return idle;
-}
-} // namespace
 
 void Time::bind(TimeState* state) {
-    bound = state;
+    BoundState<TimeState>::bind(state);
 }
+
 TimeState& Time::state() {
-    return bound != nullptr ? *bound : fallback();
+    return BoundState<TimeState>::get();
 }
 
 float Time::deltaTime() {
