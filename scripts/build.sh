@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $BUILD_DIR), after the package check.
+# Configures and builds one flavour, after the package check: PRESET=dev
+# (default, into build/), release, asan or fuzz (into build-<preset>/), or
+# BUILD_DIR for another directory; BUILD_TYPE overrides the preset's build
+# type. Extra arguments go to the configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
-BUILD_DIR="${BUILD_DIR:-build}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel
+source scripts/flavour.sh
+targets=()
+if [[ "$PRESET" == fuzz ]]; then
+    SNOWBOUND_FUZZ=1 ./scripts/setup.sh
+    targets=(--target fuzz_targets)
+else
+    ./scripts/setup.sh
+fi
+args=(--preset "$PRESET" -B "$BUILD_DIR")
+if [[ -n "${BUILD_TYPE:-}" ]]; then
+    args+=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+fi
+cmake "${args[@]}" "$@" >/dev/null
+cmake --build "$BUILD_DIR" --parallel "${targets[@]}"

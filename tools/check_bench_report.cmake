@@ -1,0 +1,42 @@
+# Gate on a Google Benchmark JSON report (--benchmark_out=FILE --benchmark_out_format=json):
+#
+#   cmake -DREPORT=<file.json> -P check_bench_report.cmake
+#
+# A benchmark that calls SkipWithError still leaves its program's exit status
+# at 0, so the report is where a failure shows. Fails unless at least one
+# benchmark ran, none reported an error, and every "allocs_per_frame" counter
+# (the steady-frame allocation count) is zero.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT EXISTS "${REPORT}")
+  message(FATAL_ERROR "check_bench_report: no report at:\n  ${REPORT}")
+endif()
+file(READ "${REPORT}" report)
+string(JSON count ERROR_VARIABLE json_error LENGTH "${report}" benchmarks)
+if(json_error)
+  message(FATAL_ERROR "check_bench_report: not a benchmark report:\n  ${REPORT}\n  ${json_error}")
+endif()
+if(count EQUAL 0)
+  message(FATAL_ERROR "check_bench_report: no benchmark ran:\n  ${REPORT}")
+endif()
+
+set(problems "")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name ERROR_VARIABLE missing GET "${report}" benchmarks ${i} name)
+  string(JSON failed ERROR_VARIABLE missing GET "${report}" benchmarks ${i} error_occurred)
+  if(NOT missing AND failed)
+    string(JSON why ERROR_VARIABLE missing GET "${report}" benchmarks ${i} error_message)
+    string(APPEND problems "  ${name}: ${why}\n")
+    continue()
+  endif()
+  string(JSON allocs ERROR_VARIABLE missing GET "${report}" benchmarks ${i} allocs_per_frame)
+  if(NOT missing AND NOT allocs EQUAL 0)
+    string(APPEND problems "  ${name}: allocs_per_frame is ${allocs}, not 0\n")
+  endif()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "check_bench_report: failed:\n  ${REPORT}\n${problems}")
+endif()
+message(STATUS "check_bench_report: ${count} benchmark(s) ran clean")

@@ -1,0 +1,5 @@
+set(SNOWBOUND_LIBRARIES eng_core kits_radio)
+set(LIB_eng_core_FOLDERS engine/core)
+set(LIB_eng_core_LINKS "")
+set(LIB_kits_radio_FOLDERS kits/radio)
+set(LIB_kits_radio_LINKS eng_core)

@@ -1,0 +1,5 @@
+set(SNOWBOUND_LIBRARIES eng_core eng_input)
+set(LIB_eng_core_FOLDERS engine/core)
+set(LIB_eng_core_LINKS "")
+set(LIB_eng_input_FOLDERS engine/input)
+set(LIB_eng_input_LINKS glm::glm)
