@@ -1,5 +1,7 @@
-// Cost of one frame of the loop over many trivial behaviours, and of one
-// every-frame hook of one behaviour within it.
+// Cost of one frame of the loop over many trivial behaviours, per behaviour,
+// beside its floor: one bare virtual call a frame to as many separately
+// allocated objects. Compare the two `per_behaviour` and `per_object` figures
+// of the same run; their ratio is what the loop adds.
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
@@ -7,24 +9,48 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+// Outside the anonymous namespace, so the compiler cannot prove that Ticker is
+// the only class behind the calls.
+class Updatable {
+public:
+    virtual ~Updatable() = default;
+    virtual void update() = 0;
+};
+
+class Ticker : public Updatable {
+public:
+    void update() override { ++count; }
+    std::uint64_t count = 0;
+};
 
 namespace {
 
+// Defines only the every-frame hook, like most of the game's behaviours.
 class Counter : public eng::BehaviourOf<Counter> {
 public:
     void update() override { ++count; }
     std::uint64_t count = 0;
 };
 
-// One physics step, one update, one after-update and two GUI passes a frame.
+// One physics step and two GUI passes a frame, none of which Counter defines.
 eng::EngineSettings frameSettings() {
     eng::EngineSettings s;
     s.realStep = 0.02f;
     s.guiPassesPerFrame = 2;
     return s;
 }
-constexpr int hooksPerFrame = 1 + 1 + 1 + 2;
+
+// Inverted rates read as time per unit.
+benchmark::Counter perUnit(double units) {
+    return benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate |
+                                         benchmark::Counter::kInvert);
+}
 
 void BM_FrameLoop(benchmark::State& state) {
     const int behaviours = static_cast<int>(state.range(0));
@@ -49,15 +75,85 @@ void BM_FrameLoop(benchmark::State& state) {
         return;
     }
     state.counters["behaviours"] = behaviours;
-    // Inverted rates read as time per unit: per behaviour per frame, per hook call.
-    state.counters["per_behaviour"] = benchmark::Counter(
-        behaviours, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["per_hook"] = benchmark::Counter(static_cast<double>(behaviours) * hooksPerFrame,
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] = perUnit(behaviours);
 }
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The floor: a virtual update() on each of as many objects, each allocated on
+// its own, called from a plain loop. Seeing only Ticker, the compiler would
+// test for it and inline its body; told not to, each call stays an indirect
+// call, as the engine's own calls to behaviours are.
+[[gnu::optimize("no-devirtualize-speculatively")]] void
+BM_BareVirtualUpdate(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Updatable>> all;
+    all.reserve(static_cast<std::size_t>(objects));
+    for (int i = 0; i < objects; ++i) {
+        all.push_back(std::make_unique<Ticker>());
+    }
+    benchmark::DoNotOptimize(all.data());
+
+    for (auto _ : state) {
+        for (const auto& o : all) {
+            o->update();
+        }
+        benchmark::ClobberMemory();
+    }
+
+    benchmark::DoNotOptimize(static_cast<Ticker&>(*all.front()).count);
+    state.counters["objects"] = objects;
+    state.counters["per_object"] = perUnit(objects);
+}
+BENCHMARK(BM_BareVirtualUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Prints, after the usual table, each size's cost per behaviour beside the
+// floor of the same run and their ratio: the figure the loop is held to.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const std::string size = name.substr(name.find('/') + 1);
+            if (auto it = run.counters.find("per_behaviour"); it != run.counters.end()) {
+                loop_[size] = it->second.value;
+            } else if (auto it = run.counters.find("per_object"); it != run.counters.end()) {
+                floor_[size] = it->second.value;
+            }
+        }
+    }
+    void Finalize() override {
+        for (const auto& [size, perBehaviour] : loop_) {
+            const auto floor = floor_.find(size);
+            if (floor == floor_.end() || floor->second <= 0.0) {
+                continue;
+            }
+            GetOutputStream() << "frame loop, " << size << " behaviours: " << perBehaviour * 1e9
+                              << " ns per behaviour per frame, floor " << floor->second * 1e9
+                              << " ns, ratio " << perBehaviour / floor->second
+                              << " (target at most 2)\n";
+        }
+        ConsoleReporter::Finalize();
+    }
+
+private:
+    std::map<std::string, double> loop_;
+    std::map<std::string, double> floor_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -137,8 +137,8 @@ public:
         invoke("Again", 0.1f);
     }
     const eng::Operations& operations() const override {
-        static const eng::Operations ops{eng::operation<&Repeater::Tick>("Tick"),
-                                         eng::operation<&Repeater::Again>("Again")};
+        static const eng::Operations ops{eng::operation<&Repeater::Tick>(),
+                                         eng::operation<&Repeater::Again>()};
         return ops;
     }
     std::uint64_t ticks = 0;

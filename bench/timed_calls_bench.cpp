@@ -15,7 +15,7 @@ class Ticker : public eng::BehaviourOf<Ticker> {
 public:
     void Tick() { ++ticks; }
     const eng::Operations& operations() const override {
-        static const eng::Operations ops{eng::operation<&Ticker::Tick>("Tick")};
+        static const eng::Operations ops{eng::operation<&Ticker::Tick>()};
         return ops;
     }
     std::uint64_t ticks = 0;

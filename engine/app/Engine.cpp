@@ -6,11 +6,13 @@
 #include "engine/prefs/Preferences.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace eng {
 
 Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs)
-    : settings_(settings), prefs_(prefs), loader_(std::move(scenes)) {
+    : settings_(settings), prefs_(prefs), loader_(std::move(scenes)),
+      persistent_(this, "Persistent", -1, SceneKind::Persistent), templates_(this) {
     if (prefs_ == nullptr) {
         ownPrefs_ = std::make_unique<Preferences>();
         prefs_ = ownPrefs_.get();
@@ -29,6 +31,7 @@ Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs
 
 Engine::~Engine() {
     unloadScene();
+    tearDownKeptObjects();
     Debug::sink().setClock({});
     PlayerPrefs::install(nullptr);
     SceneManager::bind(nullptr);
@@ -45,6 +48,7 @@ void Engine::frame() {
         return;
     }
     advanceTime();
+    buildStartupObjects();
     completeSceneLoad();
     runPhysicsSteps();
     runEveryFrame();
@@ -65,6 +69,13 @@ void Engine::runFor(double realSeconds) {
     while (running_ && time_.unscaledTime < until) {
         frame();
     }
+}
+
+void Engine::onStartup(StartupBuilder build) {
+    if (startedUp_) {
+        throw std::logic_error("startup objects are built on the first frame, which has run");
+    }
+    startup_.push_back(std::move(build));
 }
 
 void Engine::loadScene(std::string_view name) {
@@ -107,19 +118,20 @@ void Engine::runStarts() {
     startQueue_.clear();
 }
 
-template <class Hook> void Engine::forEachReady(Hook hook) {
-    if (!scene_) {
-        return;
-    }
-    Scene& scene = *scene_;
-    std::span<Behaviour* const> behaviours = scene.behavioursInOrder();
-    scene.lockOrder();
-    for (Behaviour* b : behaviours) {
-        if (LifecycleAccess::readyForFrame(*b)) {
-            hook(*b);
+template <class Hook> void Engine::forEachReady(FrameHook kind, Hook hook) {
+    for (Scene* scene : liveScenes()) {
+        if (scene == nullptr) {
+            continue;
         }
+        std::span<Behaviour* const> behaviours = scene->behavioursWith(kind);
+        scene->lockOrder();
+        for (Behaviour* b : behaviours) {
+            if (LifecycleAccess::readyForFrame(*b)) {
+                hook(*b);
+            }
+        }
+        scene->unlockOrder();
     }
-    scene.unlockOrder();
 }
 
 void Engine::runPhysicsSteps() {
@@ -129,7 +141,8 @@ void Engine::runPhysicsSteps() {
     int steps = 0;
     time_.inFixedStep = true;
     while (physicsLag_ + 1e-9 >= step && steps < settings_.maxPhysicsStepsPerFrame) {
-        forEachReady([](Behaviour& b) { guarded(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+        forEachReady(FrameHook::FixedUpdate,
+                     [](Behaviour& b) { guarded(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
         physicsLag_ -= step;
         ++steps;
     }
@@ -141,7 +154,8 @@ void Engine::runPhysicsSteps() {
 
 void Engine::runEveryFrame() {
     runStarts();
-    forEachReady([](Behaviour& b) { guarded(b, "update", [&] { b.update(); }); });
+    forEachReady(FrameHook::Update,
+                 [](Behaviour& b) { guarded(b, "update", [&] { b.update(); }); });
 }
 
 void Engine::runRoutinesAndTimedCalls() {
@@ -172,10 +186,8 @@ void Engine::runPosted() {
     for (auto& p : runningPosted_) {
         try {
             p.task();
-        } catch (const std::exception& e) {
-            Debug::logError(std::string("a posted task failed: ") + e.what());
         } catch (...) {
-            Debug::logError("a posted task failed: unknown failure");
+            Debug::logError("a posted task failed: " + describeFailure(std::current_exception()));
         }
     }
     runningPosted_.clear();
@@ -186,12 +198,14 @@ void Engine::post(std::function<void()> task) {
 }
 
 void Engine::runAfterUpdate() {
-    forEachReady([](Behaviour& b) { guarded(b, "lateUpdate", [&] { b.lateUpdate(); }); });
+    forEachReady(FrameHook::LateUpdate,
+                 [](Behaviour& b) { guarded(b, "lateUpdate", [&] { b.lateUpdate(); }); });
 }
 
 void Engine::runGuiPasses() {
     for (guiPass_ = 0; guiPass_ < settings_.guiPassesPerFrame; ++guiPass_) {
-        forEachReady([](Behaviour& b) { guarded(b, "onGUI", [&] { b.onGUI(); }); });
+        forEachReady(FrameHook::OnGUI,
+                     [](Behaviour& b) { guarded(b, "onGUI", [&] { b.onGUI(); }); });
     }
     guiPass_ = 0;
 }
@@ -207,20 +221,50 @@ void Engine::endFrame() {
 
 // --- scenes -----------------------------------------------------------------
 
+void Engine::buildStartupObjects() {
+    if (startedUp_) {
+        return;
+    }
+    startedUp_ = true;
+    building_ = true;
+    for (const StartupBuilder& build : startup_) {
+        try {
+            build(persistent_);
+        } catch (...) {
+            Debug::logError("startup objects failed to build: " +
+                            describeFailure(std::current_exception()));
+        }
+    }
+    building_ = false;
+    activateBuiltObjects();
+}
+
 void Engine::buildScene(int buildIndex) {
     scene_ = std::make_unique<Scene>(this, loader_.registry().nameAt(buildIndex), buildIndex);
     building_ = true;
     try {
         loader_.registry().builderAt(buildIndex)(*scene_);
-    } catch (const std::exception& e) {
-        Debug::logError("scene \"" + scene_->name() + "\" failed to build: " + e.what());
+    } catch (...) {
+        Debug::logError("scene \"" + scene_->name() +
+                        "\" failed to build: " + describeFailure(std::current_exception()));
     }
     building_ = false;
-    // Every created and enabled hook of the new scene runs before any start.
-    const std::vector<GameObject*> roots = scene_->roots();
-    for (GameObject* root : roots) {
-        if (root->activeInHierarchy()) {
-            LifecycleAccess::subtreeActivated(*root);
+    activateBuiltObjects();
+}
+
+// The created and enabled hooks held back while a builder ran, all before any
+// start. Kept objects come first: a builder may have moved some there, or
+// woken some of theirs; those already up run nothing again.
+void Engine::activateBuiltObjects() {
+    for (Scene* scene : liveScenes()) {
+        if (scene == nullptr) {
+            continue;
+        }
+        const std::vector<GameObject*> roots = scene->roots();
+        for (GameObject* root : roots) {
+            if (root->activeInHierarchy()) {
+                LifecycleAccess::subtreeActivated(*root);
+            }
         }
     }
 }
@@ -229,7 +273,19 @@ void Engine::unloadScene() {
     if (!scene_) {
         return;
     }
-    const std::vector<GameObject*> roots = scene_->roots();
+    tearDownAll(*scene_);
+    scene_.reset();
+    forgetTheDestroyed();
+}
+
+void Engine::tearDownKeptObjects() {
+    tearDownAll(persistent_);
+    persistent_.removeDestroyed();
+    forgetTheDestroyed();
+}
+
+void Engine::tearDownAll(Scene& scene) {
+    const std::vector<GameObject*> roots = scene.roots();
     // All of it is going: hooks that run meanwhile cannot wake any of it again.
     for (GameObject* root : roots) {
         LifecycleAccess::markDestroyPending(*root);
@@ -237,17 +293,21 @@ void Engine::unloadScene() {
     for (GameObject* root : roots) {
         LifecycleAccess::tearDown(*root);
     }
-    routines_.stopAll();
-    startQueue_.clear();
-    delayed_.clear();
-    destroyPending_ = false;
-    scene_.reset();
+}
+
+// What waited on objects that are gone; what waits on the rest stays due.
+void Engine::forgetTheDestroyed() {
+    std::erase_if(startQueue_, [](const Ref<Behaviour>& b) { return !b; });
+    std::erase_if(delayed_, [](const Delayed& d) { return !d.object && !d.component; });
     scheduler_.dropDead();
 }
 
 // --- destruction ------------------------------------------------------------
 
 void Engine::destroyLater(GameObject& object, float delay) {
+    if (refusedForTemplate(object, "is never destroyed")) {
+        return;
+    }
     if (delay > 0.0f) {
         delayed_.push_back(Delayed{Ref<GameObject>(object), {}, time_.time + delay});
         return;
@@ -257,6 +317,9 @@ void Engine::destroyLater(GameObject& object, float delay) {
 }
 
 void Engine::destroyLater(Component& component, float delay) {
+    if (refusedForTemplate(component.gameObject(), "is never destroyed")) {
+        return;
+    }
     if (delay > 0.0f) {
         delayed_.push_back(Delayed{{}, Ref<Component>(component), time_.time + delay});
         return;
@@ -266,58 +329,78 @@ void Engine::destroyLater(Component& component, float delay) {
 }
 
 void Engine::destroyDue() {
-    if (!delayed_.empty()) {
-        auto due = [&](const Delayed& d) {
-            return d.due <= time_.time + 1e-6;
-        };
-        for (const Delayed& d : delayed_) {
-            if (!due(d)) {
-                continue;
-            }
-            if (GameObject* o = d.object.get()) {
-                destroyLater(*o, 0.0f);
-            }
-            if (Component* c = d.component.get()) {
-                destroyLater(*c, 0.0f);
-            }
-        }
-        delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), due), delayed_.end());
-    }
-    if (!destroyPending_ || !scene_) {
+    destroyDelayedDue();
+    if (!destroyPending_) {
         return;
     }
     // Destroyed hooks may destroy more: those go in the same removal. Tearing
     // down again what already went runs no hook twice.
     while (destroyPending_) {
         destroyPending_ = false;
-        const auto objects = scene_->objectsInOrder();
-        const std::vector<GameObject*> snapshot(objects.begin(), objects.end());
-        for (GameObject* o : snapshot) {
-            const bool topOfDestroyedTree =
-                o->destroyPending() && (o->parent() == nullptr || !o->parent()->destroyPending());
-            if (topOfDestroyedTree) {
-                // Children added or moved under it since the call go with it.
-                LifecycleAccess::markDestroyPending(*o);
-                LifecycleAccess::tearDown(*o);
-                continue;
+        for (Scene* scene : liveScenes()) {
+            if (scene != nullptr) {
+                tearDownDestroyed(*scene);
             }
-            if (!o->destroyPending()) {
-                for (std::size_t i = 0; i < o->components().size(); ++i) {
-                    if (o->components()[i]->destroyPending()) {
-                        LifecycleAccess::tearDown(*o->components()[i]);
-                    }
+        }
+    }
+    for (Scene* scene : liveScenes()) {
+        if (scene != nullptr) {
+            scene->removeDestroyed();
+        }
+    }
+}
+
+void Engine::destroyDelayedDue() {
+    if (delayed_.empty()) {
+        return;
+    }
+    auto due = [&](const Delayed& d) {
+        return d.due <= time_.time + 1e-6;
+    };
+    for (const Delayed& d : delayed_) {
+        if (!due(d)) {
+            continue;
+        }
+        if (GameObject* o = d.object.get()) {
+            destroyLater(*o, 0.0f);
+        }
+        if (Component* c = d.component.get()) {
+            destroyLater(*c, 0.0f);
+        }
+    }
+    std::erase_if(delayed_, due);
+}
+
+void Engine::tearDownDestroyed(Scene& scene) {
+    const auto objects = scene.objectsInOrder();
+    const std::vector<GameObject*> snapshot(objects.begin(), objects.end());
+    for (GameObject* o : snapshot) {
+        const bool topOfDestroyedTree =
+            o->destroyPending() && (o->parent() == nullptr || !o->parent()->destroyPending());
+        if (topOfDestroyedTree) {
+            // Children added or moved under it since the call go with it.
+            LifecycleAccess::markDestroyPending(*o);
+            LifecycleAccess::tearDown(*o);
+            continue;
+        }
+        if (!o->destroyPending()) {
+            for (std::size_t i = 0; i < o->components().size(); ++i) {
+                if (o->components()[i]->destroyPending()) {
+                    LifecycleAccess::tearDown(*o->components()[i]);
                 }
             }
         }
     }
-    scene_->removeDestroyed();
 }
 
 // --- quit -------------------------------------------------------------------
 
 void Engine::quitNow() {
-    if (scene_) {
-        const auto behaviours = scene_->behavioursInOrder();
+    for (Scene* scene : liveScenes()) {
+        if (scene == nullptr) {
+            continue;
+        }
+        const auto behaviours = scene->behavioursInOrder();
         const std::vector<Behaviour*> live(behaviours.begin(), behaviours.end());
         for (Behaviour* b : live) {
             if (LifecycleAccess::awoken(*b) && !b->destroyPending()) {
@@ -329,6 +412,7 @@ void Engine::quitNow() {
         quitObserver_();
     }
     unloadScene();
+    tearDownKeptObjects();
     try {
         prefs_->save();
     } catch (const std::exception& e) {
@@ -344,6 +428,9 @@ void Engine::queueStart(Behaviour& behaviour) {
 }
 
 void Engine::scheduleCall(Behaviour& target, const Operation& op, float delay, float every) {
+    if (refusedForTemplate(target.gameObject(), "runs no timed calls")) {
+        return;
+    }
     scheduler_.schedule(target, op, time_.time, delay, every);
 }
 
@@ -356,6 +443,9 @@ bool Engine::hasPendingCall(const Behaviour& target, std::string_view operation)
 }
 
 void Engine::startRoutine(Behaviour& owner, Routine routine) {
+    if (refusedForTemplate(owner.gameObject(), "runs no routines")) {
+        return;
+    }
     if (!owner.gameObject().activeInHierarchy()) {
         Debug::logWarning("a routine of " + std::string(owner.typeName()) + " on '" +
                           owner.gameObject().path() + "' was not started: its object is inactive");
@@ -366,6 +456,15 @@ void Engine::startRoutine(Behaviour& owner, Routine routine) {
 
 void Engine::stopRoutines(const Behaviour& owner) {
     routines_.stop(owner);
+}
+
+// Templates only wait to be copied.
+bool Engine::refusedForTemplate(const GameObject& object, std::string_view refused) {
+    if (object.scene().kind() != SceneKind::Templates) {
+        return false;
+    }
+    Debug::logError(object.describe() + " is a template: it " + std::string(refused));
+    return true;
 }
 
 } // namespace eng

@@ -2,17 +2,32 @@
 // The frame loop. One frame runs, in order: the pending scene load, physics
 // steps, every-frame hooks, routines then timed calls, after-update hooks,
 // GUI passes, and the end of frame (destroys, input reset, preference saves,
-// quit).
+// quit). The very first frame builds the startup objects before anything else.
+//
+// Every phase runs over the persistent scene's objects first, then the loaded
+// scene's, each in scene order; so do finds, destroys at the end of a frame
+// and the quit hooks. A frame hook (physics step, every frame, after update,
+// GUI) runs only for behaviours whose class overrides it.
+//
+// A load destroys the loaded scene's objects only. What is kept stays as it
+// was: no hooks run for it, its routines and timed calls go on, its pending
+// starts and delayed destroys stay due, and handles to it stay valid. Quit
+// runs every quit hook, then tears down the loaded scene and then the kept
+// objects (disabled, destroyed); the engine's teardown does the same for
+// whatever is left. Templates (see TemplateStore) never run hooks and are
+// dropped, hookless, with the engine.
 #include "engine/app/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TemplateStore.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +47,9 @@ struct EngineSettings {
 
 class Engine final : public Runtime {
 public:
+    // Makes objects straight into the persistent scene.
+    using StartupBuilder = std::function<void(Scene& persistent)>;
+
     // Without a store of its own the engine keeps preferences in memory.
     explicit Engine(SceneRegistry scenes, EngineSettings settings = {},
                     Preferences* prefs = nullptr);
@@ -48,6 +66,12 @@ public:
     // is torn down: the headless runner records its final state here.
     void setQuitObserver(std::function<void()> observer) { quitObserver_ = std::move(observer); }
 
+    // Adds a builder of objects kept across loads, run once at the start of the
+    // first frame, before any scene loads; their hooks then run as any
+    // object's. Builders run in the order added; a failing one is logged and
+    // the rest run. Adding one after the first frame throws std::logic_error.
+    void onStartup(StartupBuilder build);
+
     // Requests a load that lands at the start of the next frame.
     void loadScene(std::string_view name);
     void loadScene(int buildIndex);
@@ -62,8 +86,10 @@ public:
     RoutineRunner& routines() { return routines_; }
     int guiPass() const { return guiPass_; }
 
-    // Runtime
+    // Runtime. Tools walk activeScene() (may be absent) and persistentScene().
     Scene* activeScene() override { return scene_.get(); }
+    Scene& persistentScene() override { return persistent_; }
+    TemplateStore& templates() override { return templates_; }
     bool building() const override { return building_; }
     std::uint64_t frameCount() const override { return time_.frameCount; }
     void queueStart(Behaviour& behaviour) override;
@@ -88,11 +114,21 @@ private:
     void runGuiPasses();
     void endFrame();
 
-    template <class Hook> void forEachReady(Hook hook);
-    void unloadScene();
+    // The scenes every phase visits, kept objects first; the loaded one may be absent.
+    std::array<Scene*, 2> liveScenes() { return {&persistent_, scene_.get()}; }
+    template <class Hook> void forEachReady(FrameHook kind, Hook hook);
+    void buildStartupObjects();
     void buildScene(int buildIndex);
+    void activateBuiltObjects();
+    void unloadScene();
+    void tearDownKeptObjects();
+    void tearDownAll(Scene& scene);
+    void forgetTheDestroyed();
     void destroyDue();
+    void destroyDelayedDue();
+    void tearDownDestroyed(Scene& scene);
     void quitNow();
+    bool refusedForTemplate(const GameObject& object, std::string_view refused);
 
     EngineSettings settings_;
     TimeState time_;
@@ -104,6 +140,10 @@ private:
     Scheduler scheduler_;
     RoutineRunner routines_;
     std::unique_ptr<Scene> scene_;
+    Scene persistent_;
+    TemplateStore templates_;
+    std::vector<StartupBuilder> startup_;
+    bool startedUp_ = false;
     std::vector<Ref<Behaviour>> startQueue_;
     struct Delayed {
         Ref<GameObject> object;

@@ -62,6 +62,17 @@ void Behaviour::invokeRepeating(std::string_view operation, float firstDelay, fl
     }
 }
 
+void Behaviour::scheduleOwn(bool ownMember, const Operation& op, float firstDelay, float every) {
+    if (!ownMember) {
+        Debug::logError(std::string(typeName()) + ": \"" + std::string(op.name) +
+                        "\" is not one of its operations");
+        return;
+    }
+    if (Runtime* rt = runtimeOf(*this)) {
+        rt->scheduleCall(*this, op, firstDelay, every);
+    }
+}
+
 void Behaviour::cancelInvoke() {
     if (Runtime* rt = runtimeOf(*this)) {
         rt->cancelCalls(*this, {});

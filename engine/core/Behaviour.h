@@ -7,26 +7,40 @@
 #include "engine/core/Operations.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace eng {
 
 class Collider;
 class Collision;
 
+// The hooks the frame loop runs over every behaviour. Each scene keeps one
+// dispatch list per kind, holding only the behaviours whose class overrides it.
+enum class FrameHook : std::uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
+inline constexpr int frameHookKinds = 4;
+using FrameHookMask = std::uint8_t;
+inline constexpr FrameHookMask allFrameHooks = (1u << frameHookKinds) - 1;
+constexpr FrameHookMask bitOf(FrameHook hook) {
+    return static_cast<FrameHookMask>(1u << static_cast<unsigned>(hook));
+}
+
 class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy keeps the enabled flag and field values but none of the lifecycle.
-    Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
     ~Behaviour() override = default;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    // Hooks, overridden as needed.
+    // Hooks, overridden as needed (and public: the engine reads at
+    // addComponent which frame hooks a class overrides).
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -58,20 +72,63 @@ public:
     void cancelInvoke(std::string_view operation);
     bool isInvoking(std::string_view operation) const;
 
+    // The same, checked by the compiler: invoke<&GameManager1::OnSuccess>(5.0f).
+    template <auto Method> void invoke(float delay) { invokeRepeating<Method>(delay, 0.0f); }
+    template <auto Method> void invokeRepeating(float firstDelay, float every) {
+        static_assert(detail::MethodTraits<Method>::arity == 0, "timed calls take no arguments");
+        using Owner = typename detail::MethodTraits<Method>::Class;
+        static_assert(std::is_base_of_v<Behaviour, Owner>, "timed calls run behaviours' members");
+        scheduleOwn(dynamic_cast<Owner*>(this) != nullptr, operationOf<Method>, firstDelay, every);
+    }
+    template <auto Method> void cancelInvoke() { cancelInvoke(operationName<Method>()); }
+    template <auto Method> bool isInvoking() const { return isInvoking(operationName<Method>()); }
+
     // Routines stop when this behaviour is destroyed or its object deactivated.
     void startRoutine(Routine routine);
     void stopAllRoutines();
 
     bool started() const { return started_; }
+    // The frame hooks this behaviour's class overrides.
+    FrameHookMask frameHooks() const { return frameHooks_; }
 
 private:
     friend class LifecycleAccess;
+    friend class GameObject; // notes the frame hooks of what it adds
+    // Schedules `op`, which must be a member of this behaviour's class.
+    void scheduleOwn(bool ownMember, const Operation& op, float firstDelay, float every);
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableHookRan_ = false; // onEnable ran and onDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    // Started, enabled and not being destroyed: its frame hooks run. Kept
+    // here so a frame reads nothing but the behaviour itself.
+    bool readyForFrame_ = false;
+    FrameHookMask frameHooks_ = allFrameHooks;
 };
+
+namespace detail {
+template <auto Hook> constexpr bool overridesBehaviour() {
+    return !std::is_same_v<typename MethodTraits<Hook>::Class, Behaviour>;
+}
+} // namespace detail
+
+// The frame hooks class T overrides, read at compile time: &T::update names
+// Behaviour's own member unless T or a base between overrides it.
+template <class T> constexpr FrameHookMask frameHooksOf() {
+    FrameHookMask mask = 0;
+    auto note = [&mask](bool overridden, FrameHook hook) {
+        if (overridden) {
+            mask |= bitOf(hook);
+        }
+    };
+    note(detail::overridesBehaviour<&T::fixedUpdate>(), FrameHook::FixedUpdate);
+    note(detail::overridesBehaviour<&T::update>(), FrameHook::Update);
+    note(detail::overridesBehaviour<&T::lateUpdate>(), FrameHook::LateUpdate);
+    note(detail::overridesBehaviour<&T::onGUI>(), FrameHook::OnGUI);
+    return mask;
+}
 
 // Gives a behaviour class its name and copy:  class GameManager1 : public
 // eng::BehaviourOf<GameManager1>

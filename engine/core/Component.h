@@ -1,8 +1,11 @@
 #pragma once
 // A part attached to one scene object: behaviours, UI elements, audio sources.
+#include "engine/core/ComponentMemory.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,20 @@ public:
     std::string describe() const override;
 
     bool destroyPending() const { return destroyPending_; }
+
+    // Components come from size-class slabs (see ComponentMemory.h); the
+    // over-aligned few go to the ordinary heap.
+    static void* operator new(std::size_t size) { return detail::allocateComponent(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        detail::freeComponent(memory, size);
+    }
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size,
+                                std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
 
 private:
     friend class GameObject;

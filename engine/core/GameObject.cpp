@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
 
@@ -72,9 +73,19 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
             return; // would make a cycle
         }
     }
+    const bool crossesScenes = newParent != nullptr && newParent->scene_ != scene_;
+    if (crossesScenes && (newParent->scene_->kind() == SceneKind::Templates ||
+                          scene_->kind() == SceneKind::Templates)) {
+        Debug::logError(describe() + " was not moved under " + newParent->describe() +
+                        ": templates and scene objects do not mix");
+        return;
+    }
     const Vec3 worldPos = transform_.position();
     const Quat worldRot = transform_.rotation();
     scene_->detachFromParent(*this);
+    if (crossesScenes) {
+        newParent->scene_->takeSubtree(*this);
+    }
     parent_ = newParent;
     if (newParent != nullptr) {
         newParent->children_.push_back(this);
@@ -99,16 +110,15 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     }
 }
 
-namespace {
-Scene* loadedScene() {
+std::array<std::span<GameObject* const>, 2> detail::liveObjects() {
     Runtime* rt = Runtime::current();
-    return rt != nullptr ? rt->activeScene() : nullptr;
-}
-} // namespace
-
-std::span<GameObject* const> detail::loadedObjects() {
-    Scene* s = loadedScene();
-    return s != nullptr ? s->objectsInOrder() : std::span<GameObject* const>{};
+    if (rt == nullptr) {
+        return {};
+    }
+    auto objectsOf = [](Scene* s) {
+        return s != nullptr ? s->objectsInOrder() : std::span<GameObject* const>{};
+    };
+    return {objectsOf(&rt->persistentScene()), objectsOf(rt->activeScene())};
 }
 
 namespace {
@@ -118,9 +128,11 @@ bool findable(const GameObject& o) {
 }
 
 template <class Match> GameObject* firstFindable(Match match) {
-    for (GameObject* o : detail::loadedObjects()) {
-        if (findable(*o) && match(*o)) {
-            return o;
+    for (std::span<GameObject* const> objects : detail::liveObjects()) {
+        for (GameObject* o : objects) {
+            if (findable(*o) && match(*o)) {
+                return o;
+            }
         }
     }
     return nullptr;
@@ -137,9 +149,11 @@ GameObject* GameObject::findWithTag(std::string_view t) {
 
 std::vector<GameObject*> GameObject::findGameObjectsWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    for (GameObject* o : detail::loadedObjects()) {
-        if (findable(*o) && o->tag == t) {
-            out.push_back(o);
+    for (std::span<GameObject* const> objects : detail::liveObjects()) {
+        for (GameObject* o : objects) {
+            if (findable(*o) && o->tag == t) {
+                out.push_back(o);
+            }
         }
     }
     return out;

@@ -1,9 +1,11 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, one transform, its children
 // and an ordered list of components.
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -48,6 +50,9 @@ public:
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& added = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            added.Behaviour::frameHooks_ = frameHooksOf<T>();
+        }
         attach(std::move(component));
         return added;
     }
@@ -93,7 +98,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // Finds over the loaded scene; active objects only.
+    // Finds over the kept objects, then the loaded scene; active objects only.
     static GameObject* find(std::string_view name);
     static GameObject* findWithTag(std::string_view tag);
     static std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag);
@@ -119,16 +124,20 @@ template <class T> T* Component::getComponent() const {
 }
 
 namespace detail {
-// The loaded scene's objects in scene order; empty when no scene is loaded.
-std::span<GameObject* const> loadedObjects();
+// What finds walk: the objects kept across loads, then the loaded scene's, each
+// in scene order; empty where there are none.
+std::array<std::span<GameObject* const>, 2> liveObjects();
 } // namespace detail
 
-// The first active behaviour or component of a type in the loaded scene.
+// The first active behaviour or component of a type among the kept objects,
+// then in the loaded scene.
 template <class T> T* findObjectOfType() {
-    for (GameObject* o : detail::loadedObjects()) {
-        if (o->activeInHierarchy() && !o->destroyPending()) {
-            if (T* found = o->getComponent<T>()) {
-                return found;
+    for (std::span<GameObject* const> objects : detail::liveObjects()) {
+        for (GameObject* o : objects) {
+            if (o->activeInHierarchy() && !o->destroyPending()) {
+                if (T* found = o->getComponent<T>()) {
+                    return found;
+                }
             }
         }
     }

@@ -5,25 +5,32 @@
 #include "engine/log/Log.h"
 
 #include <string>
+#include <vector>
 
 namespace eng {
 
-void reportHookFailure(const Behaviour& behaviour, std::string_view hook,
-                       std::exception_ptr error) {
-    std::string message;
+std::string describeFailure(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        message = e.what();
+        return e.what();
     } catch (...) {
-        message = "unknown failure";
+        return "unknown failure";
     }
+}
+
+void reportHookFailure(const Behaviour& behaviour, std::string_view hook,
+                       std::exception_ptr error) {
     Debug::logError(std::string(behaviour.typeName()) + "." + std::string(hook) + " on '" +
-                    behaviour.gameObject().path() + "' failed: " + message);
+                    behaviour.gameObject().path() + "' failed: " + describeFailure(error));
 }
 
 namespace {
+// Templates never run hooks; anything else waits while a builder runs.
 bool hooksSuspended(const GameObject& o) {
+    if (o.scene().kind() == SceneKind::Templates) {
+        return true;
+    }
     Runtime* rt = o.scene().runtime();
     return rt != nullptr && rt->building();
 }
@@ -40,6 +47,7 @@ void LifecycleAccess::bringUp(Behaviour& b) {
     }
     if (b.enabled_ && !b.enableHookRan_ && o.activeInHierarchy()) {
         b.enableHookRan_ = true;
+        refreshReady(b);
         guarded(b, "onEnable", [&] { b.onEnable(); });
         if (!b.started_ && !b.startQueued_) {
             if (Runtime* rt = o.scene().runtime()) {
@@ -55,6 +63,7 @@ void LifecycleAccess::bringDown(Behaviour& b) {
         return;
     }
     b.enableHookRan_ = false;
+    refreshReady(b);
     guarded(b, "onDisable", [&] { b.onDisable(); });
 }
 
@@ -63,23 +72,42 @@ void LifecycleAccess::runStart(Behaviour& b) {
         return;
     }
     b.started_ = true;
+    refreshReady(b);
     guarded(b, "start", [&] { b.start(); });
 }
 
+void LifecycleAccess::refreshReady(Behaviour& b) {
+    b.readyForFrame_ =
+        b.started_ && b.enableHookRan_ && !b.destroyPending() && !b.gameObject().destroyPending();
+}
+
 // The walks below go by index: a hook may add components or children to the
-// very object being walked, which moves its lists.
+// very object being walked, which moves its lists. A child that leaves its
+// parent during its own visit (kept across loads, moved elsewhere) leaves its
+// place to the next sibling, which is then visited in turn.
+namespace {
+template <class Visit> void forEachChild(std::vector<GameObject*>& children, Visit visit) {
+    for (std::size_t i = 0; i < children.size();) {
+        GameObject* child = children[i];
+        visit(*child);
+        if (i < children.size() && children[i] == child) {
+            ++i;
+        }
+    }
+}
+} // namespace
+
 void LifecycleAccess::subtreeActivated(GameObject& root) {
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
             bringUp(*b);
         }
     }
-    for (std::size_t i = 0; i < root.children_.size(); ++i) {
-        GameObject* child = root.children_[i];
-        if (child->activeInHierarchy_) {
-            subtreeActivated(*child);
+    forEachChild(root.children_, [](GameObject& child) {
+        if (child.activeInHierarchy_) {
+            subtreeActivated(child);
         }
-    }
+    });
 }
 
 void LifecycleAccess::subtreeDeactivated(GameObject& root) {
@@ -92,12 +120,11 @@ void LifecycleAccess::subtreeDeactivated(GameObject& root) {
             }
         }
     }
-    for (std::size_t i = 0; i < root.children_.size(); ++i) {
-        GameObject* child = root.children_[i];
-        if (child->activeSelf_) {
-            subtreeDeactivated(*child);
+    forEachChild(root.children_, [](GameObject& child) {
+        if (child.activeSelf_) {
+            subtreeDeactivated(child);
         }
-    }
+    });
 }
 
 void LifecycleAccess::tearDown(Component& component) {
@@ -127,8 +154,20 @@ void LifecycleAccess::tearDown(GameObject& root) {
 
 void LifecycleAccess::markDestroyPending(GameObject& root) {
     root.destroyPending_ = true;
+    for (const auto& component : root.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+            refreshReady(*b);
+        }
+    }
     for (GameObject* child : root.children_) {
         markDestroyPending(*child);
+    }
+}
+
+void LifecycleAccess::markDestroyPending(Component& component) {
+    component.destroyPending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        refreshReady(*b);
     }
 }
 

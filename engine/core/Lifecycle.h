@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.h"
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 namespace eng {
 
+// The message of a caught failure: what() of a std::exception, else "unknown failure".
+std::string describeFailure(std::exception_ptr error);
 void reportHookFailure(const Behaviour& behaviour, std::string_view hook, std::exception_ptr error);
 
 template <class F> void guarded(Behaviour& behaviour, std::string_view hook, F&& body) {
@@ -26,10 +29,7 @@ public:
     // Disabled, if enabled had run.
     static void bringDown(Behaviour& b);
     static void runStart(Behaviour& b);
-    static bool readyForFrame(const Behaviour& b) {
-        return b.started_ && b.enableHookRan_ && !b.destroyPending() &&
-               !b.gameObject().destroyPending();
-    }
+    static bool readyForFrame(const Behaviour& b) { return b.readyForFrame_; }
     static bool awoken(const Behaviour& b) { return b.awoken_; }
     static void clearStartQueued(Behaviour& b) { b.startQueued_ = false; }
 
@@ -41,8 +41,12 @@ public:
     static void tearDown(Component& component);
 
     static void markDestroyPending(GameObject& root);
-    static void markDestroyPending(Component& component) { component.destroyPending_ = true; }
+    static void markDestroyPending(Component& component);
     static void setOwner(Component& component, GameObject& owner) { component.owner_ = &owner; }
+
+private:
+    // Follows every change of what readyForFrame() depends on.
+    static void refreshReady(Behaviour& b);
 };
 
 } // namespace eng

@@ -26,6 +26,8 @@ struct Operation {
     std::string_view name;
     std::size_t arity;
     void (*call)(Behaviour& target, std::span<const Value> args);
+    // Empty when `args` suit the operation, else what is wrong with them.
+    std::string (*checkArguments)(std::span<const Value> args);
 };
 
 class Operations {
@@ -104,14 +106,64 @@ template <class C, class... A, void (C::*Method)(A...)> struct MethodTraits<Meth
                          std::index_sequence<I...>) {
         (target.*Method)(convertArgument<A>(args[I])...);
     }
+    static std::string checkArguments(std::span<const Value> args) {
+        if (args.size() != arity) {
+            return "takes " + std::to_string(arity) + (arity == 1 ? " argument" : " arguments") +
+                   ", not " + std::to_string(args.size());
+        }
+        try {
+            convertAll(args, std::index_sequence_for<A...>{});
+        } catch (const BadArgument& error) {
+            return error.what();
+        }
+        return {};
+    }
+    template <std::size_t... I>
+    static void convertAll([[maybe_unused]] std::span<const Value> args,
+                           std::index_sequence<I...>) {
+        (static_cast<void>(convertArgument<A>(args[I])), ...);
+    }
 };
+
+// The member's own name, read from the compiler's name of this template
+// instance: "... [with auto Method = &GameManager1::StartGame; ...]" (GCC) or
+// "... [Method = &GameManager1::StartGame]" (clang).
+template <auto Method> constexpr std::string_view prettyName() {
+    return __PRETTY_FUNCTION__;
+}
+
+constexpr std::string_view memberNameIn(std::string_view pretty) {
+    constexpr std::string_view key = "Method = ";
+    const auto start = pretty.find(key);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    std::string_view rest = pretty.substr(start + key.size());
+    rest = rest.substr(0, rest.find_first_of(";]"));
+    const auto scope = rest.rfind("::");
+    return scope == std::string_view::npos ? std::string_view{} : rest.substr(scope + 2);
+}
 
 } // namespace detail
 
-// operation<&GameManager1::OnFailAfter>("OnFailAfter")
-template <auto Method> Operation operation(std::string_view name) {
-    using Traits = detail::MethodTraits<Method>;
-    return Operation{name, Traits::arity, &Traits::call};
+// The name an operation is called by: the member's own name, so it is written
+// once. operationName<&GameManager1::StartGame>() is "StartGame"; an overload
+// picked with a cast has the same name as its siblings.
+template <auto Method> constexpr std::string_view operationName() {
+    constexpr std::string_view name = detail::memberNameIn(detail::prettyName<Method>());
+    static_assert(!name.empty(), "cannot read the operation's name from its member pointer");
+    return name;
+}
+
+// One operation per member, at a fixed address: timed calls keep a pointer to it.
+template <auto Method>
+inline constexpr Operation operationOf{operationName<Method>(), detail::MethodTraits<Method>::arity,
+                                       &detail::MethodTraits<Method>::call,
+                                       &detail::MethodTraits<Method>::checkArguments};
+
+// An entry of an operation table: eng::operation<&GameManager1::OnFailAfter>().
+template <auto Method> constexpr Operation operation() {
+    return operationOf<Method>;
 }
 
 } // namespace eng

@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 
 #include <stdexcept>
 
@@ -28,6 +30,21 @@ void destroy(GameObject& object, float delay) {
 
 void destroy(Component& component, float delay) {
     Runtime::require().destroyLater(component, delay);
+}
+
+void dontDestroyOnLoad(GameObject& object) {
+    Scene& kept = Runtime::require().persistentScene();
+    if (object.scene().kind() == SceneKind::Templates) {
+        Debug::logError(object.describe() + " is a template: it cannot be kept across loads");
+        return;
+    }
+    if (object.destroyPending()) {
+        return; // being destroyed already: it goes as asked
+    }
+    if (object.parent() != nullptr) {
+        object.setParent(nullptr, true);
+    }
+    kept.adopt(object);
 }
 
 } // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
-// What scene objects need from the running engine: the loaded scene, the
-// lifecycle queues, timed calls and routines. The engine implements it; the
-// static helpers (finds, timed calls, destroy) reach it through current().
+// What scene objects need from the running engine: the loaded and persistent
+// scenes, the templates, the lifecycle queues, timed calls and routines. The engine implements it;
+// the static helpers (finds, timed calls, destroy) reach it through current().
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,6 +14,7 @@ class GameObject;
 class Component;
 class Scene;
 class Routine;
+class TemplateStore;
 struct Operation;
 
 class Runtime {
@@ -24,6 +25,9 @@ public:
     static Runtime& require();
 
     virtual Scene* activeScene() = 0;
+    // The objects kept across loads.
+    virtual Scene& persistentScene() = 0;
+    virtual TemplateStore& templates() = 0;
     // True while a scene builder runs: hooks wait until the scene is complete.
     virtual bool building() const = 0;
     virtual std::uint64_t frameCount() const = 0;
@@ -54,5 +58,9 @@ private:
 // delay in scaled seconds. Until then it stays usable.
 void destroy(GameObject& object, float delay = 0.0f);
 void destroy(Component& component, float delay = 0.0f);
+
+// Keeps an object and its subtree across scene loads, in the persistent scene.
+// A child is first detached from its parent, keeping its world pose.
+void dontDestroyOnLoad(GameObject& object);
 
 } // namespace eng

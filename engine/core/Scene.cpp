@@ -8,8 +8,8 @@
 
 namespace eng {
 
-Scene::Scene(Runtime* runtime, std::string name, int buildIndex)
-    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(Runtime* runtime, std::string name, int buildIndex, SceneKind kind)
+    : runtime_(runtime), name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
 
 Scene::~Scene() {
     // Handles into an unloaded scene read absent and still name their targets.
@@ -23,6 +23,9 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
+    if (parent != nullptr && parent->scene_ != this) {
+        return parent->scene_->createObject(std::move(name), parent);
+    }
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& created = *objects_.back();
     if (parent != nullptr) {
@@ -88,19 +91,34 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat r
     return *copy;
 }
 
-void Scene::rebuildOrder(std::vector<GameObject*>& objects,
-                         std::vector<Behaviour*>* behaviours) const {
+void Scene::rebuildOrder(std::vector<GameObject*>& objects, std::vector<Behaviour*>* behaviours,
+                         HookLists* hookLists) const {
     objects.clear();
     if (behaviours != nullptr) {
         behaviours->clear();
     }
+    if (hookLists != nullptr) {
+        for (auto& list : *hookLists) {
+            list.clear();
+        }
+    }
+    auto addBehaviour = [&](Behaviour& b) {
+        if (behaviours != nullptr) {
+            behaviours->push_back(&b);
+        }
+        if (hookLists != nullptr) {
+            for (int hook = 0; hook < frameHookKinds; ++hook) {
+                if ((b.frameHooks() & bitOf(static_cast<FrameHook>(hook))) != 0) {
+                    (*hookLists)[hook].push_back(&b);
+                }
+            }
+        }
+    };
     auto visit = [&](auto& self, GameObject& o) -> void {
         objects.push_back(&o);
-        if (behaviours != nullptr) {
-            for (const auto& c : o.components_) {
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                    behaviours->push_back(b);
-                }
+        for (const auto& c : o.components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                addBehaviour(*b);
             }
         }
         for (GameObject* child : o.children_) {
@@ -112,27 +130,31 @@ void Scene::rebuildOrder(std::vector<GameObject*>& objects,
     }
 }
 
-std::span<GameObject* const> Scene::objectsInOrder() {
-    if (!orderStale_) {
-        return orderedObjects_;
+void Scene::refreshOrder() {
+    if (orderStale_ && orderLocks_ == 0) {
+        rebuildOrder(orderedObjects_, &orderedBehaviours_, &hookLists_);
+        orderStale_ = false;
+        ++structureVersion_;
     }
-    if (orderLocks_ > 0) {
-        rebuildOrder(scratchObjects_, nullptr);
+}
+
+std::span<GameObject* const> Scene::objectsInOrder() {
+    if (orderStale_ && orderLocks_ > 0) {
+        rebuildOrder(scratchObjects_, nullptr, nullptr);
         return scratchObjects_;
     }
-    rebuildOrder(orderedObjects_, &orderedBehaviours_);
-    orderStale_ = false;
-    ++structureVersion_;
+    refreshOrder();
     return orderedObjects_;
 }
 
 std::span<Behaviour* const> Scene::behavioursInOrder() {
-    if (orderStale_ && orderLocks_ == 0) {
-        rebuildOrder(orderedObjects_, &orderedBehaviours_);
-        orderStale_ = false;
-        ++structureVersion_;
-    }
+    refreshOrder();
     return orderedBehaviours_;
+}
+
+std::span<Behaviour* const> Scene::behavioursWith(FrameHook hook) {
+    refreshOrder();
+    return hookLists_[static_cast<std::size_t>(hook)];
 }
 
 GameObject* Scene::findByPath(std::string_view path) const {
@@ -155,6 +177,37 @@ GameObject* Scene::findByPath(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return found;
+}
+
+void Scene::adopt(GameObject& root) {
+    if (root.scene_ == this) {
+        return;
+    }
+    root.scene_->detachFromParent(root);
+    takeSubtree(root);
+    roots_.push_back(&root);
+}
+
+void Scene::takeSubtree(GameObject& root) {
+    Scene& from = *root.scene_;
+    auto inSubtree = [&root](const GameObject* o) {
+        for (; o != nullptr; o = o->parent_) {
+            if (o == &root) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // In the old scene's creation order, which is the order they keep here.
+    for (auto& o : from.objects_) {
+        if (inSubtree(o.get())) {
+            o->scene_ = this;
+            objects_.push_back(std::move(o));
+        }
+    }
+    std::erase(from.objects_, nullptr);
+    from.structureChanged();
+    structureChanged();
 }
 
 void Scene::detachFromParent(GameObject& object) {

@@ -1,6 +1,7 @@
 // The Euler convention, read-back range and clamped interpolation.
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "tests/engine/support/Near.h"
 #include "tests/engine/support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ namespace {
 using eng::Quat;
 using eng::Vec3;
 namespace math = eng::math;
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
 
 // The same rotation, whichever sign the quaternions carry.
 void expectSameRotation(Quat a, Quat b) {

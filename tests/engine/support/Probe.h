@@ -42,8 +42,8 @@ public:
 
     const eng::Operations& operations() const override {
         static const eng::Operations ops{
-            eng::operation<&Probe::Ping>("Ping"), eng::operation<&Probe::Pong>("Pong"),
-            eng::operation<&Probe::Say>("Say"), eng::operation<&Probe::Add>("Add")};
+            eng::operation<&Probe::Ping>(), eng::operation<&Probe::Pong>(),
+            eng::operation<&Probe::Say>(), eng::operation<&Probe::Add>()};
         return ops;
     }
 

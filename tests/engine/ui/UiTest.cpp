@@ -12,6 +12,7 @@
 namespace engine_tests {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -77,11 +78,9 @@ TEST_F(Ui, ListenersRunAfterTheWiredOperationsAndAClickPlaysNothing) {
     EXPECT_THAT(order, ElementsAre("wired", "listener", "wired"));
 }
 
-TEST_F(Ui, BrokenWiringIsReportedAndTheOtherBindingsStillRun) {
+TEST_F(Ui, AWiredBehaviourThatIsGoneIsReportedAndTheOtherBindingsStillRun) {
     loadButton();
     Probe& other = probe(object("Target"), "other");
-    button().bind(other, "Nope");
-    button().bind(other, "Add", {std::string("three")});
     button().bind(other, "Ping");
     eng::destroy(other);
     engine().frame();
@@ -89,24 +88,58 @@ TEST_F(Ui, BrokenWiringIsReportedAndTheOtherBindingsStillRun) {
     Journal::clear();
     ASSERT_TRUE(button().click());
     EXPECT_THAT(Journal::take(), ElementsAre("target.Say go", "target.Add 3", "target.Pong"));
-    const std::vector<std::string> errors = this->errors();
-    ASSERT_EQ(errors.size(), 3u);
-    for (const std::string& e : errors) {
-        EXPECT_THAT(e, HasSubstr("Button 'Canvas/Button'"));
-        EXPECT_THAT(e, HasSubstr("missing"));
+    EXPECT_THAT(errors(), ElementsAre(AllOf(HasSubstr("Button 'Canvas/Button'"),
+                                            HasSubstr("Ping is missing"))));
+}
+
+TEST_F(Ui, ABindingIsCheckedWhenItIsMadeNotWhenItIsClicked) {
+    const struct {
+        std::string operation;
+        std::vector<eng::Value> args;
+        std::string problem;
+    } cases[] = {
+        {"Nope", {}, "Probe has no operation \"Nope\""},
+        {"ping", {}, "Probe has no operation \"ping\""},
+        {"Add", {std::string("three")}, "Probe.Add expected a whole number"},
+        {"Add", {}, "Probe.Add takes 1 argument, not 0"},
+        {"Ping", {1}, "Probe.Ping takes 0 arguments, not 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        loadButton();
+        try {
+            button().bind(target(), c.operation, c.args);
+            ADD_FAILURE() << "the binding was accepted";
+        } catch (const eng::BadBinding& error) {
+            EXPECT_EQ(std::string(error.what()), "button 'Canvas/Button': " + c.problem);
+        }
+        ASSERT_TRUE(button().click());
+        EXPECT_THAT(Journal::take(), ElementsAre("target.Say go", "target.Add 3"));
     }
 }
 
-TEST_F(Ui, AWrongArgumentOrAnUnknownOperationIsReported) {
+TEST_F(Ui, AMisspeltBindingFailsTheBuildOfItsSceneNamingTheButtonAndTheName) {
+    load([](eng::Scene& s) {
+        Probe& target = probe(s.createObject("Target"), "target");
+        eng::GameObject& canvas = s.createObject("Canvas");
+        s.createObject("PlayButton", &canvas).addComponent<eng::Button>().bind(target, "StrtGame");
+    });
+    EXPECT_THAT(errors(),
+                ElementsAre(AllOf(HasSubstr("scene \"Main\" failed to build"),
+                                  HasSubstr("'Canvas/PlayButton'"), HasSubstr("\"StrtGame\""))));
+}
+
+TEST_F(Ui, ATypedBindingNamesItsOperationFromTheMember) {
     loadButton();
-    button().bind(target(), "Nope");
-    button().bind(target(), "Add", {std::string("three")});
+    button().bind<&Probe::Pong>(target());
+    ASSERT_EQ(button().bindings().size(), 3u);
+    EXPECT_EQ(button().bindings().back().operation, "Pong");
     ASSERT_TRUE(button().click());
-    EXPECT_THAT(Journal::take(), ElementsAre("target.Say go", "target.Add 3"));
-    const std::vector<std::string> errors = this->errors();
-    ASSERT_EQ(errors.size(), 2u);
-    EXPECT_THAT(errors[0], HasSubstr("has no operation Nope"));
-    EXPECT_THAT(errors[1], HasSubstr("expected a whole number"));
+    EXPECT_THAT(Journal::take(), ElementsAre("target.Say go", "target.Add 3", "target.Pong"));
+
+    eng::Button& notAProbe = *object("Canvas/Button").getComponent<eng::Button>();
+    EXPECT_THROW(button().bind<&Probe::Pong>(notAProbe), eng::BadBinding)
+        << "a member of another class is refused";
 }
 
 TEST_F(Ui, ASliderKeepsItsValueWithinItsRange) {
