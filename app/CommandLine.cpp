@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -23,12 +22,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The bounds of a run: long enough for any session, short enough to end.
+constexpr std::int64_t maxFrames = 1'000'000'000;
+constexpr float minDt = 1e-4f;
+constexpr float maxDt = 1.0f;
+
+// Numbers are kept as text here and read in the type they are used in, so
+// none is wrapped around, rounded to 0 or silently cut short.
 struct RawRun {
     RunOptions options;
-    std::optional<double> seconds;
-    std::optional<double> dt;
+    std::optional<std::string> level;
+    std::optional<std::string> seconds;
+    std::optional<std::string> frames;
+    std::optional<std::string> dt;
     std::vector<std::string> prefs;
-    std::optional<std::string> seed; // read here: the option parser would wrap "-1" around
+    std::optional<std::string> seed;
 };
 
 void addRunOptions(CLI::App& run, RawRun& raw) {
@@ -37,7 +45,7 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     auto* fromStart =
         run.add_flag("--from-start", o.fromStart, "Start at build position 0 instead of --scene");
     scene->excludes(fromStart);
-    run.add_option("--level", o.level, "Level index set before the scene loads")->type_name("N");
+    run.add_option("--level", raw.level, "Level index set before the scene loads")->type_name("N");
     run.add_option("--pref", raw.prefs, "Saved integer set before the start (repeatable)")
         ->type_name("KEY=INT")
         ->allow_extra_args(false);
@@ -45,15 +53,20 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
                    "Preferences store file (default: a fresh one in memory)")
         ->type_name("FILE");
     run.add_option("--script", o.scriptFile, "JSON script of timed steps")->type_name("FILE");
-    auto* seconds =
-        run.add_option("--seconds", raw.seconds, "Real seconds to run (default 5)")->type_name("S");
-    auto* frames = run.add_option("--frames", o.frames, "Frames to run")->type_name("N");
+    auto* seconds = run.add_option("--seconds", raw.seconds,
+                                   "Real seconds to run, at most 10^9 frames (default 5)")
+                        ->type_name("S");
+    auto* frames =
+        run.add_option("--frames", raw.frames, "Frames to run (at most 10^9)")->type_name("N");
     seconds->excludes(frames);
-    run.add_option("--dt", raw.dt, "Real step per frame in seconds (default 1/60)")->type_name("S");
+    run.add_option("--dt", raw.dt, "Real step per frame in seconds, 0.0001 to 1 (default 1/60)")
+        ->type_name("S");
     run.add_option("--events", o.eventsFile, "Append analytics events to this file")
         ->type_name("FILE");
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
         ->type_name("FILE");
+    run.add_flag("--strict", o.strict,
+                 "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
 }
 
@@ -76,44 +89,54 @@ std::pair<std::string, int> parsePref(const std::string& text) {
     return {text.substr(0, equals), value};
 }
 
-std::uint64_t parseSeed(const std::string& text) {
-    std::uint64_t seed = 0;
+// `text` read as a T from `min` to `max`; anything else is refused with the range.
+template <class T>
+T parseNumber(std::string_view option, const std::string& text, std::string_view kind, T min, T max,
+              std::string_view why = {}) {
+    T value{};
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, seed);
-    if (text.empty() || error != std::errc{} || end != last) {
-        throw BadValue(fmt::format("--seed must be a whole number from 0 to {}, got \"{}\"",
-                                   std::numeric_limits<std::uint64_t>::max(), printable(text)));
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    const bool read = !text.empty() && error == std::errc{} && end == last;
+    if (!read || !(value >= min && value <= max)) {
+        throw BadValue(fmt::format("{} must be {} from {} to {}{}, got \"{}\"", option, kind, min,
+                                   max, why, printable(text)));
     }
-    return seed;
+    return value;
+}
+
+void checkStart(const RunOptions& o) {
+    if (o.scene.empty() && !o.fromStart) {
+        throw BadValue("run needs --scene NAME or --from-start");
+    }
+}
+
+void readLength(RawRun& raw) {
+    RunOptions& o = raw.options;
+    if (raw.dt) {
+        o.dt = parseNumber("--dt", *raw.dt, "a number of seconds", minDt, maxDt);
+    }
+    if (raw.frames) {
+        o.frames =
+            parseNumber("--frames", *raw.frames, "a whole number", std::int64_t{0}, maxFrames);
+    }
+    if (raw.seconds) {
+        const double longest = static_cast<double>(maxFrames) * o.dt;
+        o.seconds = parseNumber("--seconds", *raw.seconds, "a number of seconds", 0.0, longest,
+                                fmt::format(" ({} frames of {} s)", maxFrames, o.dt));
+    }
 }
 
 void checkRun(RawRun& raw) {
     RunOptions& o = raw.options;
-    if (o.scene.empty() && !o.fromStart) {
-        throw BadValue("run needs --scene NAME or --from-start");
+    checkStart(o);
+    if (raw.level) {
+        o.level = parseNumber("--level", *raw.level, "a whole number", 0,
+                              std::numeric_limits<int>::max());
     }
-    if (o.level && *o.level < 0) {
-        throw BadValue(fmt::format("--level must be 0 or more, got {}", *o.level));
-    }
-    if (raw.seconds) {
-        if (!std::isfinite(*raw.seconds) || *raw.seconds < 0.0) {
-            throw BadValue(fmt::format("--seconds must be a number of seconds, 0 or more, got {}",
-                                       *raw.seconds));
-        }
-        o.seconds = *raw.seconds;
-    }
-    if (o.frames && *o.frames < 0) {
-        throw BadValue(fmt::format("--frames must be 0 or more, got {}", *o.frames));
-    }
-    if (raw.dt) {
-        if (!(*raw.dt > 0.0 && *raw.dt <= 1.0)) {
-            throw BadValue(
-                fmt::format("--dt must be more than 0 and at most 1 second, got {}", *raw.dt));
-        }
-        o.dt = static_cast<float>(*raw.dt);
-    }
+    readLength(raw);
     if (raw.seed) {
-        o.seed = parseSeed(*raw.seed);
+        o.seed = parseNumber("--seed", *raw.seed, "a whole number", std::uint64_t{0},
+                             std::numeric_limits<std::uint64_t>::max());
     }
     for (const std::string& pref : raw.prefs) {
         o.prefs.push_back(parsePref(pref));

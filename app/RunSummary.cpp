@@ -52,6 +52,9 @@ void RunSummary::print(const Json& state, std::ostream& out) {
     out << "-- on screen: " << joined(onScreen(state.value("objects", Json::array()))) << '\n';
     out << "-- saved: " << joined(savedKeys(state.value("prefs", Json::object()))) << '\n';
     out << "-- analytics: " << joined(state.value("analytics", std::vector<std::string>{})) << '\n';
+    if (const auto lost = state.value("eventsNotWritten", std::size_t{0}); lost > 0) {
+        out << "-- events not written to the events file: " << lost << '\n';
+    }
 }
 
 } // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // A few closing lines after the log, so a run shows at a glance where it
 // ended: the scene and clock, what is on screen, the saved keys and the
-// analytics events. Each line starts with "-- " to stand apart from the log.
+// analytics events (and any the events file failed to take). Each line starts
+// with "-- " to stand apart from the log.
 #include <nlohmann/json.hpp>
 
 #include <ostream>

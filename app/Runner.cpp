@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/LogPrinter.h"
+#include "app/OutputPath.h"
 #include "app/Printable.h"
 #include "app/RunSummary.h"
 #include "app/Script.h"
@@ -16,10 +17,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 namespace app {
 namespace {
@@ -38,6 +39,22 @@ std::vector<ScriptStep> loadSteps(const RunOptions& options) {
         return {};
     }
     return Script::load(options.scriptFile).steps();
+}
+
+// Refuses a file the run could not write, before the run rather than after it.
+void checkOutput(std::string_view action, const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    if (const std::string problem = OutputPath::problem(path); !problem.empty()) {
+        throw BadInput(fmt::format("cannot {} \"{}\": {}", action, printable(path), problem));
+    }
+}
+
+void checkOutputs(const RunOptions& options) {
+    checkOutput("write the dump to", options.dumpFile);
+    checkOutput("write the analytics events to", options.eventsFile);
+    checkOutput("open the preferences store", options.prefsFile);
 }
 
 std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, std::ostream& err) {
@@ -91,16 +108,6 @@ private:
     bool active_;
 };
 
-// Refuses a dump whose folder is missing before the run rather than after it.
-void checkDumpFolder(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    std::error_code ec;
-    if (!path.empty() && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        throw BadInput(fmt::format("cannot write the dump to \"{}\": there is no folder \"{}\"",
-                                   printable(path), printable(folder.string())));
-    }
-}
-
 void writeDump(const nlohmann::ordered_json& state, const std::string& path) {
     if (path.empty()) {
         return;
@@ -121,22 +128,51 @@ int Runner::run(const RunOptions& options) {
     try {
         const int start = startScene(options);
         std::vector<ScriptStep> steps = loadSteps(options);
-        checkDumpFolder(options.dumpFile);
+        checkOutputs(options);
         const EventsFile events(options.eventsFile);
         const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, err_);
         setStartValues(options, *prefs);
-        const nlohmann::ordered_json finalState = play(options, start, std::move(steps), *prefs);
+        const Outcome outcome = play(options, start, std::move(steps), *prefs);
         prefs->save();
-        RunSummary::print(finalState, out_);
-        writeDump(finalState, options.dumpFile);
+        RunSummary::print(outcome.state, out_);
+        writeDump(outcome.state, options.dumpFile);
+        return closingStatus(outcome, options);
     } catch (const Script::Error& error) {
-        err_ << "snowbound run: " << error.what() << '\n';
-        return badInput;
+        return refuse(error.what());
     } catch (const BadInput& error) {
-        err_ << "snowbound run: " << error.what() << '\n';
-        return badInput;
+        return refuse(error.what());
     }
-    return finishedRun;
+}
+
+int Runner::refuse(std::string_view problem) const {
+    err_ << "snowbound run: " << problem << '\n';
+    return badInput;
+}
+
+// A run that went to its end can still have failed its script or its events file.
+int Runner::closingStatus(const Outcome& outcome, const RunOptions& options) const {
+    const bool badStep = reportBadStep(outcome, options);
+    const bool lostEvents = reportLostEvents(options);
+    return badStep || lostEvents ? badInput : finishedRun;
+}
+
+bool Runner::reportBadStep(const Outcome& outcome, const RunOptions& options) const {
+    if (!outcome.badStep) {
+        return false;
+    }
+    refuse(fmt::format("script \"{}\": {}", printable(options.scriptFile), *outcome.badStep));
+    return true;
+}
+
+bool Runner::reportLostEvents(const RunOptions& options) const {
+    const std::size_t lost = kits::analytics_sdk::Analytics::eventsNotWritten();
+    if (lost == 0) {
+        return false;
+    }
+    refuse(fmt::format("cannot write the analytics events to \"{}\": {} {} lost",
+                       printable(options.eventsFile), lost,
+                       lost == 1 ? "event was" : "events were"));
+    return true;
 }
 
 int Runner::startScene(const RunOptions& options) const {
@@ -153,8 +189,8 @@ int Runner::startScene(const RunOptions& options) const {
                                fmt::join(scenes_.names(), ", ")));
 }
 
-nlohmann::ordered_json Runner::play(const RunOptions& options, int startScene,
-                                    std::vector<ScriptStep> steps, eng::Preferences& prefs) {
+Runner::Outcome Runner::play(const RunOptions& options, int startScene,
+                             std::vector<ScriptStep> steps, eng::Preferences& prefs) {
     eng::EngineSettings settings;
     settings.realStep = options.dt;
     if (options.seed) {
@@ -163,19 +199,32 @@ nlohmann::ordered_json Runner::play(const RunOptions& options, int startScene,
     // Declared before the engine, so the lines of its teardown still print.
     const LogPrinter printer(eng::Debug::sink(), out_);
     eng::Engine engine(scenes_, settings, &prefs);
-    std::optional<nlohmann::ordered_json> finalState;
-    engine.setQuitObserver([&] { finalState = StateDump::capture(engine); });
-    ScriptPlayer player(std::move(steps), engine, err_);
+    std::optional<nlohmann::ordered_json> quitState;
+    engine.setQuitObserver([&] { quitState = StateDump::capture(engine); });
+    ScriptPlayer player(std::move(steps), engine, err_, options.strict);
 
     engine.loadScene(startScene);
-    while (engine.running() && !finished(engine, options)) {
-        if (engine.frameCount() > 0) {
-            player.applyDue(engine.time().unscaledTime);
+    Outcome outcome;
+    outcome.badStep = playFrames(engine, player, options);
+    outcome.state = quitState ? *quitState : StateDump::capture(engine);
+    return outcome;
+}
+
+// Runs the frames with the script's steps; a bad step stops them at once.
+std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer& player,
+                                              const RunOptions& options) {
+    try {
+        while (engine.running() && !finished(engine, options)) {
+            if (engine.frameCount() > 0) {
+                player.applyDue(engine.time().unscaledTime);
+            }
+            engine.frame();
         }
-        engine.frame();
+    } catch (const ScriptPlayer::BadStep& error) {
+        return error.what();
     }
     player.reportUnapplied(engine.time().unscaledTime);
-    return finalState ? *finalState : StateDump::capture(engine);
+    return std::nullopt;
 }
 
 bool Runner::finished(eng::Engine& engine, const RunOptions& options) {

@@ -1,8 +1,14 @@
 #pragma once
 // A headless run: sets the start values, plays the frames with the script's
-// steps, prints the log and a closing summary, and writes the final state. Returns the exit status:
-// 0 for a finished run (a quit included), 2 for a bad argument or script.
-// Anything else that goes wrong is thrown to the caller.
+// steps, prints the log and a closing summary, and writes the final state.
+// Returns the exit status: 0 for a finished run (a quit included), 2 for a bad
+// argument, a bad script or a file that cannot be written. Anything else that
+// goes wrong is thrown to the caller.
+//
+// Checked before any frame: the scene, the whole script, and that the dump,
+// events and preferences files can be written where they are named. A step
+// that turns out bad during the run stops it after the frames so far; an
+// events file that fails to take an event is reported when the run ends.
 //
 // Timing: the first frame loads the start scene. Before each later frame the
 // script's steps whose time has come (at <= the unscaled time so far) are
@@ -10,9 +16,9 @@
 // its effects run in the frame that follows. The run ends after its frames or
 // seconds, or after the frame in which a quit was asked for.
 //
-// Dump: after a quit it shows the state as the quit began (after the quit
-// hooks, before the scene is torn down); otherwise the state after the last
-// frame.
+// Dump and summary: after a quit they show the state as the quit began (after
+// the quit hooks, before the scene is torn down); otherwise the state after
+// the last frame played, a bad step's included.
 #include "app/RunOptions.h"
 #include "app/ScriptStep.h"
 
@@ -20,7 +26,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -30,6 +39,8 @@ class Preferences;
 
 namespace app {
 
+class ScriptPlayer;
+
 class Runner {
 public:
     // `out` gets the log lines, `err` the warnings and errors.
@@ -38,11 +49,22 @@ public:
     int run(const RunOptions& options);
 
 private:
+    struct Outcome {
+        nlohmann::ordered_json state;       // for the summary and the dump
+        std::optional<std::string> badStep; // the step that stopped the run
+    };
+
     int startScene(const RunOptions& options) const;
-    // Plays the frames; returns the final state for the dump.
-    nlohmann::ordered_json play(const RunOptions& options, int startScene,
-                                std::vector<ScriptStep> steps, eng::Preferences& prefs);
+    Outcome play(const RunOptions& options, int startScene, std::vector<ScriptStep> steps,
+                 eng::Preferences& prefs);
+    static std::optional<std::string> playFrames(eng::Engine& engine, ScriptPlayer& player,
+                                                 const RunOptions& options);
     static bool finished(eng::Engine& engine, const RunOptions& options);
+    int closingStatus(const Outcome& outcome, const RunOptions& options) const;
+    bool reportBadStep(const Outcome& outcome, const RunOptions& options) const;
+    bool reportLostEvents(const RunOptions& options) const;
+    // Prints why the run is refused; returns the exit status for it.
+    int refuse(std::string_view problem) const;
 
     eng::SceneRegistry scenes_;
     std::ostream& out_;

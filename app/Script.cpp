@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <set>
@@ -392,6 +392,8 @@ ScriptStep readStep(const Json& step, std::size_t index, std::string_view origin
     return ScriptStep{index, at, kind.read(reader)};
 }
 
+// Reads in pieces and stops past the limit, so an endless device or a huge file
+// is refused before it fills the memory (a device reports size 0 to stat).
 std::string readFile(const std::string& path) {
     const auto fail = [&](std::string_view why) {
         throw Script::Error(fmt::format("cannot read script {}: {}", inQuotes(path), why));
@@ -404,7 +406,14 @@ std::string readFile(const std::string& path) {
     if (!in) {
         fail(std::strerror(errno));
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text;
+    std::array<char, 64 * 1024> piece{};
+    while (in.read(piece.data(), piece.size()), in.gcount() > 0) {
+        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > Script::maxBytes) {
+            fail(fmt::format("it is larger than {} MiB", Script::maxBytes / (1024 * 1024)));
+        }
+    }
     if (in.bad()) {
         fail(std::strerror(errno));
     }

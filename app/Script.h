@@ -4,6 +4,7 @@
 // stops the run before any frame.
 #include "app/ScriptStep.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ public:
     public:
         using std::runtime_error::runtime_error;
     };
+
+    // The largest script file read; a larger one is refused.
+    static constexpr std::size_t maxBytes = 16 * 1024 * 1024;
 
     // Reads the file at `path`; throws Error when it cannot be read or checked.
     static Script load(const std::string& path);

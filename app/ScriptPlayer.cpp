@@ -5,6 +5,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 
 #include <fmt/format.h>
@@ -36,7 +37,7 @@ std::string aritiesOf(const eng::Behaviour& behaviour, std::string_view operatio
     return fmt::format("{}{}", fmt::join(arities, " or "), single ? " argument" : " arguments");
 }
 
-std::string describeRefusal(const eng::Behaviour& behaviour, const CallAction& call) {
+std::string describeMismatch(const eng::Behaviour& behaviour, const CallAction& call) {
     if (!behaviour.operations().has(call.operation)) {
         return std::string(behaviour.typeName()) + " has no operation " + printable(call.operation);
     }
@@ -44,11 +45,30 @@ std::string describeRefusal(const eng::Behaviour& behaviour, const CallAction& c
                        aritiesOf(behaviour, call.operation), call.args.size());
 }
 
+// "step 3 (at 1.5)", as the script reader names a step.
+std::string stepName(const ScriptStep& step) {
+    return fmt::format("step {} (at {})", step.index, step.at);
+}
+
+// Why a player could not press this button now; empty when they could.
+std::string pressRefusal(const eng::Button& button, const std::string& path) {
+    if (!button.gameObject().activeInHierarchy()) {
+        return "button " + path + " is not active";
+    }
+    if (!button.enabled()) {
+        return "button " + path + " is disabled";
+    }
+    if (!button.interactable) {
+        return "button " + path + " is not interactable";
+    }
+    return {};
+}
+
 } // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
-                           std::ostream& warnings)
-    : engine_(engine), warnings_(warnings) {
+                           std::ostream& warnings, bool strict)
+    : engine_(engine), warnings_(warnings), strict_(strict) {
     steps_.reserve(steps.size());
     for (ScriptStep& step : steps) {
         steps_.push_back(Pending{std::move(step)});
@@ -78,76 +98,93 @@ void ScriptPlayer::apply(const ScriptStep& step) {
 
 void ScriptPlayer::act(const ScriptStep& step, const ClickAction& click) {
     const std::string path = printable(click.path);
-    eng::Scene* scene = engine_.activeScene();
-    eng::GameObject* object = scene != nullptr ? scene->findByPath(click.path) : nullptr;
-    eng::Button* button = object != nullptr ? object->getComponent<eng::Button>() : nullptr;
-    if (scene == nullptr) {
-        warn(step, "no scene is loaded");
-    } else if (object == nullptr) {
-        warn(step, "no object at " + path);
-    } else if (button == nullptr) {
-        warn(step, path + " has no button");
-    } else if (!object->activeInHierarchy()) {
-        warn(step, "button " + path + " is not active");
-    } else if (!button->enabled()) {
-        warn(step, "button " + path + " is disabled");
-    } else if (!button->interactable) {
-        warn(step, "button " + path + " is not interactable");
-    } else if (!button->click()) {
-        warn(step, "button " + path + " could not be clicked");
+    eng::Button& button = buttonAt(step, click.path);
+    if (const std::string refusal = pressRefusal(button, path); !refusal.empty()) {
+        refuse(step, refusal);
+    } else if (!button.click()) {
+        refuse(step, "button " + path + " could not be clicked");
     }
 }
 
-void ScriptPlayer::act(const ScriptStep& step, const CallAction& call) {
-    eng::Behaviour* target = findCallTarget(step, call);
-    if (target == nullptr) {
-        return;
+eng::Button& ScriptPlayer::buttonAt(const ScriptStep& step, const std::string& path) {
+    eng::Scene& scene = loadedScene(step);
+    eng::GameObject* object = scene.findByPath(path);
+    if (object == nullptr) {
+        fail(step, "no object at " + printable(path) + " in scene " + scene.name());
     }
-    const std::string name = std::string(target->typeName()) + "." + printable(call.operation);
+    eng::Button* button = object->getComponent<eng::Button>();
+    if (button == nullptr) {
+        fail(step, printable(path) + " has no button");
+    }
+    return *button;
+}
+
+void ScriptPlayer::act(const ScriptStep& step, const CallAction& call) {
+    eng::Behaviour& target = callTarget(step, call);
+    const std::string name = std::string(target.typeName()) + "." + printable(call.operation);
+    checkArguments(step, target, call);
     try {
-        target->call(call.operation, call.args);
-    } catch (const eng::BadArgument& error) {
-        warn(step, name + ": bad argument: " + error.what());
+        target.call(call.operation, call.args);
     } catch (const std::exception& error) {
         warn(step, name + " failed: " + error.what());
     }
 }
 
 // An object path first, then the first behaviour of that class in scene order.
-eng::Behaviour* ScriptPlayer::findCallTarget(const ScriptStep& step, const CallAction& call) {
-    eng::Scene* scene = engine_.activeScene();
-    if (scene == nullptr) {
-        warn(step, "no scene is loaded");
-        return nullptr;
+eng::Behaviour& ScriptPlayer::callTarget(const ScriptStep& step, const CallAction& call) {
+    if (loadedScene(step).findByPath(call.target) != nullptr) {
+        return behaviourOnObject(step, call);
     }
-    if (eng::GameObject* object = scene->findByPath(call.target)) {
-        const auto behaviours = object->getComponents<eng::Behaviour>();
-        for (eng::Behaviour* b : behaviours) {
-            if (offers(*b, call)) {
-                return b;
-            }
+    return behaviourOfClass(step, call);
+}
+
+eng::Behaviour& ScriptPlayer::behaviourOnObject(const ScriptStep& step, const CallAction& call) {
+    const auto behaviours =
+        loadedScene(step).findByPath(call.target)->getComponents<eng::Behaviour>();
+    for (eng::Behaviour* b : behaviours) {
+        if (offers(*b, call)) {
+            return *b;
         }
-        for (eng::Behaviour* b : behaviours) {
-            if (b->operations().has(call.operation)) {
-                warn(step, describeRefusal(*b, call));
-                return nullptr;
-            }
-        }
-        warn(step, "no behaviour on " + printable(call.target) + " has an operation " +
-                       printable(call.operation));
-        return nullptr;
     }
-    for (eng::Behaviour* b : scene->behavioursInOrder()) {
+    for (eng::Behaviour* b : behaviours) {
+        if (b->operations().has(call.operation)) {
+            fail(step, describeMismatch(*b, call));
+        }
+    }
+    fail(step, "no behaviour on " + printable(call.target) + " has an operation " +
+                   printable(call.operation));
+}
+
+eng::Behaviour& ScriptPlayer::behaviourOfClass(const ScriptStep& step, const CallAction& call) {
+    eng::Scene& scene = loadedScene(step);
+    for (eng::Behaviour* b : scene.behavioursInOrder()) {
         if (b->typeName() == call.target && !b->destroyPending()) {
             if (!offers(*b, call)) {
-                warn(step, describeRefusal(*b, call));
-                return nullptr;
+                fail(step, describeMismatch(*b, call));
             }
-            return b;
+            return *b;
         }
     }
-    warn(step, "no object or behaviour " + printable(call.target) + " in scene " + scene->name());
-    return nullptr;
+    fail(step, "no object or behaviour " + printable(call.target) + " in scene " + scene.name());
+}
+
+// Arguments of the wrong kind are the script's fault, found before the call.
+void ScriptPlayer::checkArguments(const ScriptStep& step, const eng::Behaviour& target,
+                                  const CallAction& call) {
+    const eng::Operation* op = target.operations().find(call.operation, call.args.size());
+    const std::string problem = op->checkArguments(call.args);
+    if (!problem.empty()) {
+        fail(step, std::string(target.typeName()) + "." + printable(call.operation) +
+                       ": bad argument: " + problem);
+    }
+}
+
+eng::Scene& ScriptPlayer::loadedScene(const ScriptStep& step) {
+    eng::Scene* scene = engine_.activeScene();
+    if (scene == nullptr) {
+        fail(step, "no scene is loaded");
+    }
+    return *scene;
 }
 
 void ScriptPlayer::act(const ScriptStep&, const KeyAction& key) {
@@ -163,6 +200,9 @@ void ScriptPlayer::act(const ScriptStep&, const QuitAction&) {
 }
 
 void ScriptPlayer::act(const ScriptStep& step, const PushAction& push) {
+    if (!kits::push_sdk::Messaging::hasMessageListeners()) {
+        fail(step, "nothing listens for push messages in scene " + loadedScene(step).name());
+    }
     try {
         kits::push_sdk::Messaging::deliverMessage(push.message);
     } catch (const std::exception& error) {
@@ -170,9 +210,19 @@ void ScriptPlayer::act(const ScriptStep& step, const PushAction& push) {
     }
 }
 
+void ScriptPlayer::fail(const ScriptStep& step, std::string_view problem) {
+    throw BadStep(stepName(step) + ": " + std::string(problem));
+}
+
+void ScriptPlayer::refuse(const ScriptStep& step, std::string_view problem) {
+    if (strict_) {
+        fail(step, std::string(problem) + " (refused under --strict)");
+    }
+    warn(step, problem);
+}
+
 void ScriptPlayer::warn(const ScriptStep& step, std::string_view problem) {
-    warnings_ << fmt::format("warning: step {} (at {}): {}\n", step.index, step.at, problem)
-              << std::flush;
+    warnings_ << "warning: " << stepName(step) << ": " << problem << '\n' << std::flush;
 }
 
 } // namespace app

@@ -1,27 +1,46 @@
 #pragma once
 // Plays a script into a running engine. Between frames the runner hands it the
 // unscaled time; every step whose time has come and that has not run yet is
-// applied then, in file order. A step the scene cannot take (a button that is
-// hidden, a behaviour that is gone) is refused with a warning, as a player
-// could not do it either, and the run goes on.
+// applied then, in file order.
+//
+// Two kinds of step cannot be carried out. One the script got wrong (a path or
+// target that does not exist, an operation the object lacks, arguments that do
+// not fit, a push that nobody receives) throws BadStep, and the run stops
+// there. One a player could not do either (pressing a button that is hidden,
+// disabled or locked) is refused with a warning and the run goes on, unless
+// the player is strict, which makes it a BadStep too.
 #include "app/ScriptStep.h"
 
 #include <ostream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace eng {
 class Behaviour;
+class Button;
 class Engine;
+class Scene;
 } // namespace eng
 
 namespace app {
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine, std::ostream& warnings);
+    // A step the run cannot go on from; the message names the step's index and
+    // time and what is wrong.
+    class BadStep : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
 
-    // Applies the steps due at `unscaledSeconds` since the run began.
+    ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine, std::ostream& warnings,
+                 bool strict = false);
+
+    // Applies the steps due at `unscaledSeconds` since the run began; throws
+    // BadStep at the first step that cannot be carried out, leaving the later
+    // ones unapplied.
     void applyDue(double unscaledSeconds);
     // Warns about each step that the run ended before.
     void reportUnapplied(double endedAt);
@@ -33,7 +52,15 @@ private:
     void act(const ScriptStep& step, const KeyAction& key);
     void act(const ScriptStep& step, const QuitAction& quit);
     void act(const ScriptStep& step, const PushAction& push);
-    eng::Behaviour* findCallTarget(const ScriptStep& step, const CallAction& call);
+    eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
+    eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
+    eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
+    eng::Behaviour& behaviourOfClass(const ScriptStep& step, const CallAction& call);
+    void checkArguments(const ScriptStep& step, const eng::Behaviour& target,
+                        const CallAction& call);
+    eng::Scene& loadedScene(const ScriptStep& step);
+    [[noreturn]] void fail(const ScriptStep& step, std::string_view problem);
+    void refuse(const ScriptStep& step, std::string_view problem);
     void warn(const ScriptStep& step, std::string_view problem);
 
     struct Pending {
@@ -43,6 +70,7 @@ private:
     std::vector<Pending> steps_;
     eng::Engine& engine_;
     std::ostream& warnings_;
+    bool strict_;
 };
 
 } // namespace app

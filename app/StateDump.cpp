@@ -106,6 +106,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["globals"] = globals();
     dump["prefs"] = prefs(engine.prefs());
     dump["analytics"] = analytics();
+    dump["eventsNotWritten"] = kits::analytics_sdk::Analytics::eventsNotWritten();
     return dump;
 }
 

@@ -16,6 +16,7 @@ namespace {
 struct EventsFile {
     std::string path;
     std::ofstream out;
+    std::size_t notWritten = 0;
 };
 
 struct State {
@@ -44,10 +45,12 @@ std::string eventLine(std::string_view name) {
            ", \"time\": " + nlohmann::json(eng::Time::timeAsDouble()).dump() + "}";
 }
 
+// A stream that failed once stays failed, so every later event counts too.
 void appendToFile(EventsFile& file, std::string_view name) {
-    file.out << eventLine(name) << '\n' << std::flush;
+    file.out << eventLine(name) << '\n';
+    file.out.flush();
     if (!file.out) {
-        throw std::runtime_error("cannot write to the analytics events file '" + file.path + "'");
+        ++file.notWritten;
     }
 }
 
@@ -92,6 +95,11 @@ const std::string& Analytics::eventsFile() {
     static const std::string none;
     const State& s = state();
     return s.file ? s.file->path : none;
+}
+
+std::size_t Analytics::eventsNotWritten() {
+    const State& s = state();
+    return s.file ? s.file->notWritten : 0;
 }
 
 void Analytics::reset() {

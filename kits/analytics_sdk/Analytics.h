@@ -3,7 +3,10 @@
 // event is recorded in order; when an events file is set, each is also
 // appended to it as one JSON object a line,
 //   {"event": NAME, "frame": F, "time": T}
-// with the engine's frame number and scaled time, flushed line by line.
+// with the engine's frame number and scaled time, flushed line by line. An
+// event that cannot be written to the file is still sent and recorded; the
+// file's failures are counted, so whoever set the file can tell.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +17,7 @@ namespace kits::analytics_sdk {
 class Analytics {
 public:
     // Sends one event. Throws std::runtime_error, recording nothing, while a
-    // failure is set or when the events file cannot be written.
+    // failure is set.
     static void logEvent(std::string_view name);
 
     static const std::vector<std::string>& events();
@@ -25,6 +28,8 @@ public:
     static void setEventsFile(const std::string& path);
     // The file events go to, empty when none.
     static const std::string& eventsFile();
+    // Events sent since the file was set that could not be written to it.
+    static std::size_t eventsNotWritten();
     // Forgets events, failure and file. Also run by eng::resetStatics().
     static void reset();
 };

@@ -138,6 +138,11 @@ std::size_t Messaging::messageSubscriberCount() {
     return state().messageSubscribers.size();
 }
 
+bool Messaging::hasMessageListeners() {
+    const auto& list = state().messageSubscribers;
+    return std::any_of(list.begin(), list.end(), [](const auto& s) { return bool(s.handler); });
+}
+
 void Messaging::setDependencyStatus(DependencyStatus status) {
     state().status = status;
 }

@@ -48,6 +48,8 @@ public:
     static std::size_t subscriberCount();
     static std::size_t tokenSubscriberCount();
     static std::size_t messageSubscriberCount();
+    // Whether a delivered message would reach anyone: a subscriber with a handler.
+    static bool hasMessageListeners();
 
     // The other side: what the device would deliver. The status answers the
     // checks asked for from now on (Available until set). Deliveries call the

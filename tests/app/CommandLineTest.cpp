@@ -45,17 +45,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"run"}, "needs --scene NAME or --from-start"},
         BadCommandLine{withScene({"--from-start"}), "excludes"},
         BadCommandLine{withScene({"--bogus"}), "--bogus"},
-        BadCommandLine{withScene({"--frames", "-1"}), "--frames must be 0 or more, got -1"},
+        BadCommandLine{withScene({"--frames", "-1"}),
+                       "--frames must be a whole number from 0 to 1000000000, got \"-1\""},
         BadCommandLine{withScene({"--frames", "ten"}), "ten"},
         BadCommandLine{withScene({"--seconds", "-2"}), "--seconds must be"},
-        BadCommandLine{withScene({"--seconds", "nan"}), "got nan"},
-        BadCommandLine{withScene({"--seconds", "inf"}), "got inf"},
+        BadCommandLine{withScene({"--seconds", "nan"}), "got \"nan\""},
+        BadCommandLine{withScene({"--seconds", "inf"}), "got \"inf\""},
+        BadCommandLine{withScene({"--seconds", "5s"}), "got \"5s\""},
         BadCommandLine{withScene({"--seconds", "1", "--frames", "2"}), "excludes"},
-        BadCommandLine{withScene({"--dt", "0"}), "--dt must be more than 0 and at most 1"},
-        BadCommandLine{withScene({"--dt", "1.5"}), "got 1.5"},
-        BadCommandLine{withScene({"--dt", "-0.1"}), "got -0.1"},
+        BadCommandLine{withScene({"--dt", "0"}),
+                       "--dt must be a number of seconds from 0.0001 to 1, got \"0\""},
+        BadCommandLine{withScene({"--dt", "0.00009"}), "got \"0.00009\""},
+        BadCommandLine{withScene({"--dt", "1.5"}), "got \"1.5\""},
+        BadCommandLine{withScene({"--dt", "-0.1"}), "got \"-0.1\""},
+        BadCommandLine{withScene({"--dt", "nan"}), "got \"nan\""},
         BadCommandLine{withScene({"--dt", "fast"}), "fast"},
-        BadCommandLine{withScene({"--level", "-1"}), "--level must be 0 or more, got -1"},
+        BadCommandLine{withScene({"--level", "-1"}),
+                       "--level must be a whole number from 0 to 2147483647, got \"-1\""},
+        BadCommandLine{withScene({"--level", "2147483648"}), "got \"2147483648\""},
+        BadCommandLine{withScene({"--level", "3.0"}), "got \"3.0\""},
         BadCommandLine{withScene({"--level", "eight"}), "eight"},
         BadCommandLine{withScene({"--pref", "Tank1"}), "--pref \"Tank1\": expected KEY=INT"},
         BadCommandLine{withScene({"--pref", "=3"}), "--pref \"=3\""},
@@ -68,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{withScene({"--seed", "abc"}), "abc"}));
 
 TEST(CommandLineTest, ReadsEveryRunOption) {
-    const CommandLine::Parsed parsed = parse(
-        withScene({"--level",  "8",        "--pref", "Tank1=1",  "--pref", "Coins=-20", "--prefs",
-                   "p.db",     "--script", "s.json", "--frames", "120",    "--dt",      "0.02",
-                   "--events", "e.jsonl",  "--dump", "d.json",   "--seed", "42"}));
+    const CommandLine::Parsed parsed = parse(withScene(
+        {"--level",  "8",        "--pref", "Tank1=1",  "--pref", "Coins=-20", "--prefs",
+         "p.db",     "--script", "s.json", "--frames", "120",    "--dt",      "0.02",
+         "--events", "e.jsonl",  "--dump", "d.json",   "--seed", "42",        "--strict"}));
     ASSERT_TRUE(parsed.run.has_value()) << parsed.message;
     const app::RunOptions& o = *parsed.run;
     EXPECT_EQ(o.scene, "Snow_GP");
@@ -85,6 +93,22 @@ TEST(CommandLineTest, ReadsEveryRunOption) {
     EXPECT_EQ(o.eventsFile, "e.jsonl");
     EXPECT_EQ(o.dumpFile, "d.json");
     EXPECT_EQ(o.seed, 42u);
+    EXPECT_TRUE(o.strict);
+}
+
+// The bounds themselves are allowed: 10^9 frames, however they are asked for.
+TEST(CommandLineTest, AcceptsTheLimitsThemselves) {
+    const CommandLine::Parsed frames =
+        parse(withScene({"--frames", "1000000000", "--level", "2147483647", "--dt", "0.0001"}));
+    ASSERT_TRUE(frames.run.has_value()) << frames.message;
+    EXPECT_EQ(frames.run->frames, 1'000'000'000);
+    EXPECT_EQ(frames.run->level, 2147483647);
+    EXPECT_FLOAT_EQ(frames.run->dt, 1e-4f);
+
+    const CommandLine::Parsed seconds = parse(withScene({"--dt", "1", "--seconds", "1e9"}));
+    ASSERT_TRUE(seconds.run.has_value()) << seconds.message;
+    EXPECT_DOUBLE_EQ(seconds.run->seconds, 1e9);
+    EXPECT_FLOAT_EQ(seconds.run->dt, 1.0f);
 }
 
 TEST(CommandLineTest, DefaultsToFiveSecondsAtSixtyFramesASecond) {
@@ -96,6 +120,7 @@ TEST(CommandLineTest, DefaultsToFiveSecondsAtSixtyFramesASecond) {
     EXPECT_FLOAT_EQ(parsed.run->dt, 1.0f / 60.0f);
     EXPECT_FALSE(parsed.run->level.has_value());
     EXPECT_FALSE(parsed.run->seed.has_value());
+    EXPECT_FALSE(parsed.run->strict);
 }
 
 TEST(CommandLineTest, HelpExitsWithZeroForTheProgramAndForRun) {

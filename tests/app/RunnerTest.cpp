@@ -81,9 +81,9 @@ public:
 
     const eng::Operations& operations() const override {
         static const eng::Operations ops{
-            eng::operation<&Probe::Record>("Record"), eng::operation<&Probe::Mix>("Mix"),
-            eng::operation<&Probe::Fail>("Fail"),     eng::operation<&Probe::Quit>("Quit"),
-            eng::operation<&Probe::Event>("Event"),   eng::operation<&Probe::SavePref>("SavePref"),
+            eng::operation<&Probe::Record>(), eng::operation<&Probe::Mix>(),
+            eng::operation<&Probe::Fail>(),   eng::operation<&Probe::Quit>(),
+            eng::operation<&Probe::Event>(),  eng::operation<&Probe::SavePref>(),
         };
         return ops;
     }
@@ -104,7 +104,7 @@ class Other : public eng::BehaviourOf<Other> {
 public:
     void Ping() { note(*this, "ping"); }
     const eng::Operations& operations() const override {
-        static const eng::Operations ops{eng::operation<&Other::Ping>("Ping")};
+        static const eng::Operations ops{eng::operation<&Other::Ping>()};
         return ops;
     }
 };
@@ -224,86 +224,102 @@ TEST_F(RunnerTest, DumpListsTheSceneObjectsInOrderWithWhatTheUiShows) {
     EXPECT_EQ(d["analytics"], Json::array());
 }
 
-struct ClickCase {
-    std::string path;
-    std::string warning; // empty when the click is taken
-    std::string effect;  // what the probe records when it is
+// A step is followed by one at 0.2 s that shows whether the run went on.
+const std::string stillRunning =
+    R"({"at": 0.2, "call": "Record", "on": "Controller", "args": ["still running"]})";
+
+struct StepCase {
+    std::string step;    // the fields after "at"
+    bool strict;         // --strict
+    int exitCode;        // 0: taken or refused with a warning; 2: a bad step
+    std::string message; // the warning line, or part of the error; empty when taken
+    std::string effect;  // what the probe records when the step is taken
 };
 
-class ClickStepTest : public RunnerTest, public ::testing::WithParamInterface<ClickCase> {};
+class StepTest : public RunnerTest, public ::testing::WithParamInterface<StepCase> {
+protected:
+    void runStep() {
+        const StepCase& c = GetParam();
+        app::RunOptions o = options(6, R"([{"at": 0.1, )" + c.step + "}, " + stillRunning + "]");
+        o.strict = c.strict;
+        ASSERT_EQ(run(o), c.exitCode) << err.str();
+        if (c.exitCode == 2) {
+            EXPECT_THAT(err.str(), HasSubstr("script \"" + o.scriptFile +
+                                             "\": step 0 (at 0.1): " + c.message));
+            EXPECT_THAT(seen, Not(Contains(HasSubstr("still running"))));
+            EXPECT_EQ(dump()["frame"], 2) << "the run stops at the bad step";
+            return;
+        }
+        if (c.message.empty()) {
+            EXPECT_EQ(err.str(), "");
+            EXPECT_THAT(seen, Contains(c.effect + " @2"));
+        } else {
+            EXPECT_EQ(err.str(), "warning: step 0 (at 0.1): " + c.message + "\n");
+        }
+        EXPECT_THAT(seen, Contains("Controller: still running @4"));
+    }
+};
+
+class ClickStepTest : public StepTest {};
 
 TEST_P(ClickStepTest, ClicksOnlyWhatAPlayerCouldPress) {
-    const ClickCase& c = GetParam();
-    const std::string script = fmt::format(
-        R"([{{"at": 0.1, "click": "{}"}}, {{"at": 0.2, "call": "Record", "on": "Probe",
-            "args": ["still running"]}}])",
-        c.path);
-    ASSERT_EQ(run(options(6, script)), 0) << err.str();
-    if (c.warning.empty()) {
-        EXPECT_EQ(err.str(), "");
-        EXPECT_THAT(seen, Contains("Controller: " + c.effect + " @2"));
-    } else {
-        EXPECT_EQ(err.str(), "warning: step 0 (at 0.1): " + c.warning + "\n");
-    }
-    EXPECT_THAT(seen, Contains("Controller: still running @4"));
+    runStep();
     for (const char* refused : {"locked", "off", "ok"}) {
         EXPECT_THAT(seen, Not(Contains(HasSubstr(refused))));
     }
 }
 
+StepCase click(const std::string& path, bool strict, int exitCode, const std::string& message,
+               const std::string& effect = {}) {
+    return StepCase{R"("click": ")" + path + "\"", strict, exitCode, message, effect};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ClickStepTest,
     ::testing::Values(
-        ClickCase{"Canvas/GoButton", "", "go"},
-        ClickCase{"Canvas/Panel/OkBtn", "button Canvas/Panel/OkBtn is not active", ""},
-        ClickCase{"Canvas/LockedButton", "button Canvas/LockedButton is not interactable", ""},
-        ClickCase{"Canvas/OffButton", "button Canvas/OffButton is disabled", ""},
-        ClickCase{"Canvas/Nope", "no object at Canvas/Nope", ""},
-        ClickCase{"Canvas/Title", "Canvas/Title has no button", ""}));
+        click("Canvas/GoButton", false, 0, "", "Controller: go"),
+        click("Canvas/GoButton", true, 0, "", "Controller: go"),
+        click("Canvas/Panel/OkBtn", false, 0, "button Canvas/Panel/OkBtn is not active"),
+        click("Canvas/LockedButton", false, 0, "button Canvas/LockedButton is not interactable"),
+        click("Canvas/OffButton", false, 0, "button Canvas/OffButton is disabled"),
+        click("Canvas/Panel/OkBtn", true, 2,
+              "button Canvas/Panel/OkBtn is not active (refused under --strict)"),
+        click("Canvas/LockedButton", true, 2, "button Canvas/LockedButton is not interactable"),
+        click("Canvas/OffButton", true, 2, "button Canvas/OffButton is disabled"),
+        click("Canvas/Nope", false, 2, "no object at Canvas/Nope in scene Test"),
+        click("Canvas/Title", false, 2, "Canvas/Title has no button")));
 
-struct CallCase {
-    std::string step;    // the fields after "at"
-    std::string warning; // empty when the call is made
-    std::string effect;  // what is recorded when it is
-};
+class CallStepTest : public StepTest {};
 
-class CallStepTest : public RunnerTest, public ::testing::WithParamInterface<CallCase> {};
+TEST_P(CallStepTest, CallsANamedOperationOrNamesWhyNot) {
+    runStep();
+}
 
-TEST_P(CallStepTest, CallsANamedOperationOrWarnsWhyNot) {
-    const CallCase& c = GetParam();
-    const std::string script = R"([{"at": 0.1, )" + c.step + R"(},
-        {"at": 0.2, "call": "Record", "on": "Controller", "args": ["still running"]}])";
-    ASSERT_EQ(run(options(6, script)), 0) << err.str();
-    if (c.warning.empty()) {
-        EXPECT_EQ(err.str(), "");
-        EXPECT_THAT(seen, Contains(c.effect + " @2"));
-    } else {
-        EXPECT_EQ(err.str(), "warning: step 0 (at 0.1): " + c.warning + "\n");
-    }
-    EXPECT_THAT(seen, Contains("Controller: still running @4"));
+StepCase call(const std::string& step, int exitCode, const std::string& message,
+              const std::string& effect = {}) {
+    return StepCase{step, false, exitCode, message, effect};
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, CallStepTest,
     ::testing::Values(
-        CallCase{R"("call": "Mix", "on": "Controller", "args": [4, 2.5, "x", true])", "",
-                 "Controller: mix 4 2.5 x true"},
-        CallCase{R"("call": "Mix", "on": "Probe", "args": [-1, 2, "y", false])", "",
-                 "Controller: mix -1 2 y false"},
-        CallCase{R"("call": "Ping", "on": "Controller")", "", "Controller: ping"},
-        CallCase{R"("call": "Ping", "on": "Other")", "", "Controller: ping"},
-        CallCase{R"("call": "Record", "on": "Nobody", "args": ["x"])",
-                 "no object or behaviour Nobody in scene Test", ""},
-        CallCase{R"("call": "Record", "on": "Canvas/Title", "args": ["x"])",
-                 "no behaviour on Canvas/Title has an operation Record", ""},
-        CallCase{R"("call": "Nope", "on": "Probe")", "Probe has no operation Nope", ""},
-        CallCase{R"("call": "Mix", "on": "Probe", "args": [1])",
-                 "Probe.Mix takes 4 arguments, not 1", ""},
-        CallCase{R"("call": "Record", "on": "Controller")", "Probe.Record takes 1 argument, not 0",
-                 ""},
-        CallCase{R"("call": "Mix", "on": "Probe", "args": ["one", 1, "x", true])",
-                 "Probe.Mix: bad argument: expected a whole number", ""},
-        CallCase{R"("call": "Fail", "on": "Probe")", "Probe.Fail failed: probe failure", ""}));
+        call(R"("call": "Mix", "on": "Controller", "args": [4, 2.5, "x", true])", 0, "",
+             "Controller: mix 4 2.5 x true"),
+        call(R"("call": "Mix", "on": "Probe", "args": [-1, 2, "y", false])", 0, "",
+             "Controller: mix -1 2 y false"),
+        call(R"("call": "Ping", "on": "Controller")", 0, "", "Controller: ping"),
+        call(R"("call": "Ping", "on": "Other")", 0, "", "Controller: ping"),
+        call(R"("call": "Fail", "on": "Probe")", 0, "Probe.Fail failed: probe failure"),
+        call(R"("call": "Record", "on": "Nobody", "args": ["x"])", 2,
+             "no object or behaviour Nobody in scene Test"),
+        call(R"("call": "Record", "on": "Canvas/Title", "args": ["x"])", 2,
+             "no behaviour on Canvas/Title has an operation Record"),
+        call(R"("call": "Nope", "on": "Probe")", 2, "Probe has no operation Nope"),
+        call(R"("call": "Mix", "on": "Probe", "args": [1])", 2,
+             "Probe.Mix takes 4 arguments, not 1"),
+        call(R"("call": "Record", "on": "Controller")", 2, "Probe.Record takes 1 argument, not 0"),
+        call(R"("call": "Mix", "on": "Probe", "args": ["one", 1, "x", true])", 2,
+             "Probe.Mix: bad argument: expected a whole number")));
 
 TEST_F(RunnerTest, KeyStepsAreSeenByUpdateInTheFramesThatFollow) {
     // At 20 frames a second: down before frame 3, up before frame 5.
@@ -472,12 +488,63 @@ INSTANTIATE_TEST_SUITE_P(
                "no/such/events.jsonl"}),
     [](const auto& info) { return info.param.name; });
 
+bool haveDevFull() {
+    return std::filesystem::exists("/dev/full");
+}
+
+// /dev/full opens for writing and fails every write.
 TEST_F(RunnerTest, ADumpThatCannotBeWrittenAfterTheRunExitsWithTwoNamingThePath) {
+    if (!haveDevFull()) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
     app::RunOptions o = options(2);
-    o.dumpFile = dir.file(".");
+    o.dumpFile = "/dev/full";
     EXPECT_EQ(run(o), 2);
-    EXPECT_THAT(err.str(), HasSubstr("cannot write the dump to \"" + o.dumpFile + "\""));
+    EXPECT_THAT(err.str(), HasSubstr("cannot write the dump to \"/dev/full\""));
     EXPECT_THAT(seen, Not(IsEmpty())) << "the run itself went ahead";
+}
+
+TEST_F(RunnerTest, EventsTheFileFailsToTakeAreStillCountedAndTheRunExitsWithTwo) {
+    if (!haveDevFull()) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    app::RunOptions o = options(4, R"([{"at": 0.1, "call": "Event", "on": "Probe", "args": ["a"]},
+                                       {"at": 0.1, "call": "Event", "on": "Probe", "args": ["b"]}])");
+    o.eventsFile = "/dev/full";
+    EXPECT_EQ(run(o), 2);
+    EXPECT_THAT(
+        err.str(),
+        HasSubstr("cannot write the analytics events to \"/dev/full\": 2 events were lost"));
+    EXPECT_THAT(out.str(), HasSubstr("\n-- events not written to the events file: 2\n"));
+    const Json d = dump();
+    EXPECT_EQ(d["analytics"], Json::array({"a", "b"}));
+    EXPECT_EQ(d["eventsNotWritten"], 2);
+    EXPECT_EQ(d["frame"], 4) << "the run went to its end";
+}
+
+TEST_F(RunnerTest, ABadStepStopsTheRunThereAndTheDumpAndSummaryShowThatPoint) {
+    ASSERT_EQ(run(options(10, R"([
+        {"at": 0.1, "call": "Record", "on": "Probe", "args": ["a"]},
+        {"at": 0.2, "click": "Canvas/Nope"},
+        {"at": 0.2, "call": "Record", "on": "Probe", "args": ["b"]},
+        {"at": 0.3, "call": "Record", "on": "Probe", "args": ["c"]}])")),
+              2);
+    EXPECT_THAT(seen, ElementsAre("Controller: awake at level 8 @1", "Controller: a @2"));
+    EXPECT_THAT(err.str(), HasSubstr("step 1 (at 0.2): no object at Canvas/Nope in scene Test\n"));
+    EXPECT_THAT(err.str(), Not(HasSubstr("not applied")));
+    EXPECT_THAT(out.str(), HasSubstr("-- end: scene Test at frame 4,"));
+    EXPECT_EQ(dump()["frame"], 4);
+}
+
+// The push kit delivers to whoever subscribed; a scene with nobody
+// subscribed cannot take a push, so the step is the script's mistake.
+TEST_F(RunnerTest, APushThatNothingListensForIsABadStep) {
+    app::RunOptions o = options(6, R"([{"at": 0.1, "push": {"from": "server"}}])");
+    o.scene = "Second";
+    EXPECT_EQ(run(o), 2);
+    EXPECT_THAT(err.str(),
+                HasSubstr("step 0 (at 0.1): nothing listens for push messages in scene Second"));
+    EXPECT_EQ(dump()["frame"], 2);
 }
 
 } // namespace

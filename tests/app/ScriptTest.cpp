@@ -152,6 +152,9 @@ TEST(ScriptTest, LoadNamesAFileThatCannotBeRead) {
     } cases[] = {
         {dir.file("missing.json"), "No such file"},
         {dir.file("."), "it is a folder"},
+        {dir.write("huge.json", "[" + std::string(Script::maxBytes, ' ') + "]"),
+         "it is larger than 16 MiB"},
+        {"/dev/zero", "it is larger than 16 MiB"}, // endless, and size 0 to stat
     };
     for (const auto& c : cases) {
         try {
@@ -162,6 +165,14 @@ TEST(ScriptTest, LoadNamesAFileThatCannotBeRead) {
             EXPECT_THAT(error.what(), HasSubstr(c.expected));
         }
     }
+}
+
+TEST(ScriptTest, LoadReadsAFileOfExactlyTheLargestSize) {
+    const app_testing::TempDir dir;
+    const std::string steps = R"([{"at": 1, "quit": true}])";
+    const std::string path =
+        dir.write("full.json", steps + std::string(Script::maxBytes - steps.size(), ' '));
+    EXPECT_EQ(Script::load(path).steps().size(), 1u);
 }
 
 TEST(ScriptTest, LoadReadsTheFileAndNamesItInErrors) {

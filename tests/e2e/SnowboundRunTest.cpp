@@ -10,6 +10,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -91,25 +93,151 @@ TEST_P(CommandLineRunTest, ExitsWithItsStatusAndMessage) {
     EXPECT_THAT(c.onStdout ? run.out : run.err, HasSubstr(c.expected));
 }
 
+INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
+                         ::testing::Values(CommandCase{{"--help"}, 0, true, "run"},
+                                           CommandCase{{"run", "--help"}, 0, true, "--scene NAME"},
+                                           CommandCase{{}, 2, false, "subcommand"}));
+
+// A run the runner refuses with exit 2. "@" in the arguments and the message
+// stands for the test's own folder; a script, when given, is written there.
+struct Refusal {
+    std::string name;
+    std::vector<std::string> args; // after "run"
+    std::string script;
+    std::string message; // part of stderr
+    bool beforeAnyFrame; // refused before the first frame: no log, no files
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+std::string inFolder(std::string text, const TempDir& dir) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        text.replace(at, 1, dir.file(""));
+    }
+    return text;
+}
+
+std::vector<std::string> inFolder(const std::vector<std::string>& args, const TempDir& dir) {
+    std::vector<std::string> out;
+    for (const std::string& arg : args) {
+        out.push_back(inFolder(arg, dir));
+    }
+    return out;
+}
+
+std::vector<std::string> entriesOf(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file(""))) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class RefusedRunTest : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedRunTest, ExitsWithTwoNamingWhatIsWrong) {
+    const TempDir dir;
+    const Refusal& c = GetParam();
+    std::vector<std::string> args{"run"};
+    for (const std::string& arg : inFolder(c.args, dir)) {
+        args.push_back(arg);
+    }
+    if (!c.script.empty()) {
+        args.insert(args.end(), {"--script", dir.write("script.json", c.script)});
+    }
+    const Finished r = runSnowbound(args, dir);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(inFolder(c.message, dir)));
+    if (c.beforeAnyFrame) {
+        EXPECT_EQ(r.out, "") << "no frame should have run";
+        std::vector<std::string> expected{"stderr.txt", "stdout.txt"};
+        if (!c.script.empty()) {
+            expected.push_back("script.json");
+        }
+        EXPECT_EQ(entriesOf(dir), expected) << "a refused run leaves no file or folder behind";
+    } else {
+        EXPECT_THAT(r.out, HasSubstr("-- end: scene ")) << "the summary shows where it stopped";
+    }
+}
+
+std::vector<std::string> snowGp(std::vector<std::string> more) {
+    more.insert(more.begin(), {"--scene", "Snow_GP"});
+    return more;
+}
+
+const std::string pauseAfterPlay = R"([{"at": 1, "click": "Canvas/PlayButton"},
+                                       {"at": 2, "click": "Canvas/PauseBtn"}])";
+
 INSTANTIATE_TEST_SUITE_P(
-    Commands, CommandLineRunTest,
-    ::testing::Values(CommandCase{{"--help"}, 0, true, "run"},
-                      CommandCase{{"run", "--help"}, 0, true, "--scene NAME"},
-                      CommandCase{{}, 2, false, "subcommand"},
-                      CommandCase{
-                          {"run", "--scene", "Nowhere"},
-                          2,
-                          false,
-                          "unknown scene \"Nowhere\"; the scenes are: Splash, MainMenu_Snow, "
-                          "LevelSelection, Snow_GP"},
-                      CommandCase{{"run", "--scene", "Snow_GP", "--frames", "-1"},
-                                  2,
-                                  false,
-                                  "--frames must be 0 or more, got -1"},
-                      CommandCase{{"run", "--scene", "Snow_GP", "--pref", "Tank1=lots"},
-                                  2,
-                                  false,
-                                  "--pref \"Tank1=lots\""}));
+    Limits, RefusedRunTest,
+    ::testing::Values(
+        Refusal{"UnknownScene",
+                {"--scene", "Nowhere"},
+                "",
+                "unknown scene \"Nowhere\"; the scenes are: Splash, MainMenu_Snow, "
+                "LevelSelection, Snow_GP",
+                true},
+        Refusal{"BadPref", snowGp({"--pref", "Tank1=lots"}), "", "--pref \"Tank1=lots\"", true},
+        Refusal{"EndlessScript", snowGp({"--script", "/dev/zero"}), "",
+                "cannot read script \"/dev/zero\": it is larger than 16 MiB", true},
+        Refusal{"StepThatIsZeroAsAFloat", snowGp({"--dt", "1e-50"}), "",
+                "--dt must be a number of seconds from 0.0001 to 1, got \"1e-50\"", true},
+        Refusal{"StepOverASecond", snowGp({"--dt", "1.5"}), "", "got \"1.5\"", true},
+        Refusal{"SecondsPastAnyRun", snowGp({"--seconds", "1e308"}), "",
+                "--seconds must be a number of seconds from 0 to", true},
+        Refusal{"SecondsPastTenToTheNineFrames", snowGp({"--dt", "1", "--seconds", "1000000001"}),
+                "",
+                "--seconds must be a number of seconds from 0 to 1000000000 (1000000000 "
+                "frames of 1 s), got \"1000000001\"",
+                true},
+        Refusal{"FramesPastAWholeNumber", snowGp({"--frames", "18446744073709551626"}), "",
+                "--frames must be a whole number from 0 to 1000000000, got "
+                "\"18446744073709551626\"",
+                true},
+        Refusal{"FramesPastTenToTheNine", snowGp({"--frames", "1000000001"}), "",
+                "got \"1000000001\"", true},
+        Refusal{"NegativeFrames", snowGp({"--frames", "-1"}), "", "got \"-1\"", true},
+        Refusal{"LevelPastAnInt", snowGp({"--level", "99999999999"}), "",
+                "--level must be a whole number from 0 to 2147483647, got \"99999999999\"", true},
+        Refusal{"DumpIsAFolder", snowGp({"--dump", "@"}), "",
+                "cannot write the dump to \"@\": it is a folder", true},
+        Refusal{"EventsIsAFolder", snowGp({"--events", "@"}), "",
+                "cannot write the analytics events to \"@\": it is a folder", true},
+        Refusal{"DumpInAMissingFolder", snowGp({"--dump", "@no/dump.json"}), "",
+                "cannot write the dump to \"@no/dump.json\": there is no folder \"@no\"", true},
+        Refusal{"EventsInAMissingFolder", snowGp({"--events", "@no/events.jsonl"}), "",
+                "cannot write the analytics events to \"@no/events.jsonl\": there is no folder",
+                true},
+        Refusal{"PrefsInAMissingFolder", snowGp({"--prefs", "@no/prefs.db"}), "",
+                "cannot open the preferences store \"@no/prefs.db\": there is no folder", true},
+        Refusal{"EventsOnAFullDisk", snowGp({"--seconds", "3", "--events", "/dev/full"}),
+                pauseAfterPlay, "cannot write the analytics events to \"/dev/full\": ", false},
+        Refusal{"DumpOnAFullDisk", snowGp({"--frames", "2", "--dump", "/dev/full"}), "",
+                "cannot write the dump to \"/dev/full\"", false},
+        Refusal{"ClickOnNoObject", snowGp({}), R"([{"at": 1, "click": "Canvas/Nope"}])",
+                "step 0 (at 1): no object at Canvas/Nope in scene Snow_GP", false},
+        Refusal{"ClickOnNoButton", snowGp({}), R"([{"at": 1, "click": "Canvas"}])",
+                "step 0 (at 1): Canvas has no button", false},
+        Refusal{"CallOnNoTarget", snowGp({}),
+                R"([{"at": 1, "call": "OnFailAfter", "on": "Nobody", "args": [1]}])",
+                "step 0 (at 1): no object or behaviour Nobody in scene Snow_GP", false},
+        Refusal{"CallOfNoOperation", snowGp({}),
+                R"([{"at": 1, "call": "Fly", "on": "GameManager1"}])",
+                "step 0 (at 1): GameManager1 has no operation Fly", false},
+        Refusal{"CallWithTooFewArguments", snowGp({}),
+                R"([{"at": 1, "call": "OnFailAfter", "on": "GameManager1"}])",
+                "step 0 (at 1): GameManager1.OnFailAfter takes 1 argument, not 0", false},
+        Refusal{"CallWithAnArgumentOfTheWrongKind", snowGp({}),
+                R"([{"at": 1, "call": "OnFailAfter", "on": "GameManager1", "args": ["soon"]}])",
+                "step 0 (at 1): GameManager1.OnFailAfter: bad argument: expected a number", false},
+        Refusal{"StrictPressOfAHiddenButton", snowGp({"--strict"}),
+                R"([{"at": 0.2, "click": "Canvas/PlayButton"}])",
+                "step 0 (at 0.2): button Canvas/PlayButton is not active (refused under --strict)",
+                false}),
+    [](const auto& info) { return info.param.name; });
 
 class SnowGameplayRunTest : public ::testing::Test {
 protected:

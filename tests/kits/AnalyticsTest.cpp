@@ -184,18 +184,21 @@ TEST_F(AnalyticsTest, AFileThatCannotBeOpenedIsNamedAndTheOldFileStays) {
     EXPECT_EQ(readLines(file("good.jsonl")).size(), 1u);
 }
 
-TEST_F(AnalyticsTest, AFileThatCannotBeWrittenFailsTheEventNamingThePath) {
+// /dev/full opens for writing and fails every write and flush.
+TEST_F(AnalyticsTest, EventsTheFileCannotTakeAreStillSentAndCountedUntilANewFile) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
     Analytics::setEventsFile("/dev/full");
-    try {
-        Analytics::logEvent("lost");
-        FAIL() << "logEvent did not throw";
-    } catch (const std::runtime_error& e) {
-        EXPECT_THAT(e.what(), HasSubstr("/dev/full"));
-    }
-    EXPECT_THAT(Analytics::events(), IsEmpty());
+    EXPECT_NO_THROW(Analytics::logEvent("lost"));
+    EXPECT_NO_THROW(Analytics::logEvent("lost too"));
+    EXPECT_THAT(Analytics::events(), ElementsAre("lost", "lost too"));
+    EXPECT_EQ(Analytics::eventsNotWritten(), 2u);
+
+    Analytics::setEventsFile(file("events.jsonl").string());
+    Analytics::logEvent("kept");
+    EXPECT_EQ(Analytics::eventsNotWritten(), 0u);
+    EXPECT_EQ(readLines(file("events.jsonl")).size(), 1u);
 }
 
 } // namespace

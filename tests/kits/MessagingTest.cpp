@@ -123,6 +123,18 @@ TEST_F(MessagingTest, DeliveriesWithNoSubscriberDoNothing) {
     EXPECT_THAT(calls_, IsEmpty());
 }
 
+TEST_F(MessagingTest, OnlyAMessageSubscriberWithAHandlerCountsAsAListener) {
+    EXPECT_FALSE(Messaging::hasMessageListeners());
+    Messaging::onTokenReceived([](const std::string&) {});
+    Messaging::onMessageReceived(nullptr);
+    EXPECT_FALSE(Messaging::hasMessageListeners()) << "neither would receive a message";
+
+    const auto listener = noteMessages("a");
+    EXPECT_TRUE(Messaging::hasMessageListeners());
+    Messaging::unsubscribe(listener);
+    EXPECT_FALSE(Messaging::hasMessageListeners());
+}
+
 TEST(DependencyStatusTest, EveryStatusHasItsReadableName) {
     const std::vector<std::pair<DependencyStatus, std::string_view>> names = {
         {DependencyStatus::Available, "Available"},

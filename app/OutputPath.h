@@ -1,0 +1,16 @@
+#pragma once
+// Checks before a run that a file it will write can be: the dump, the events
+// file and the preferences store. A path that names a folder, lies in a folder
+// that does not exist, or may not be written is refused at once, rather than
+// after the run or by making folders nobody asked for.
+#include <string>
+
+namespace app {
+
+class OutputPath {
+public:
+    // Empty when `path` can be written, otherwise why not.
+    static std::string problem(const std::string& path);
+};
+
+} // namespace app
