@@ -2,6 +2,7 @@
 
 #include "content/PlaceholderScenes.h"
 #include "content/SnowGameplayScene.h"
+#include "game/state/SceneNames.h"
 
 #include <string>
 
@@ -9,10 +10,10 @@ namespace content {
 
 eng::SceneRegistry buildOrder() {
     eng::SceneRegistry scenes;
-    scenes.add(std::string(StartScene), buildStartScene);
-    scenes.add(std::string(MainMenuScene), buildMainMenuScene);
-    scenes.add(std::string(LevelListScene), buildLevelListScene);
-    scenes.add(std::string(GameplayScene), buildSnowGameplayScene);
+    scenes.add(std::string(SceneNames::Start), buildStartScene);
+    scenes.add(std::string(SceneNames::MainMenu), buildMainMenuScene);
+    scenes.add(std::string(SceneNames::LevelList), buildLevelListScene);
+    scenes.add(std::string(SceneNames::SnowGameplay), buildSnowGameplayScene);
     return scenes;
 }
 

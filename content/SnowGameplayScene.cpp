@@ -48,13 +48,14 @@ Controller addLevelController(eng::Scene& scene) {
 }
 
 void addOutcomeButtons(eng::Scene& scene, eng::GameObject& dialog, GameManager1& manager) {
-    addButton(scene, dialog, "RestartBtn", manager, "OnTapRestart");
-    addButton(scene, dialog, "HomeBtn", manager, "OnTapMain");
+    addButton<&GameManager1::OnTapRestart>(scene, dialog, "RestartBtn", manager);
+    addButton<&GameManager1::OnTapMain>(scene, dialog, "HomeBtn", manager);
 }
 
 void addDialogs(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     eng::GameObject& success = panel(scene, canvas, "successPanel");
-    c.manager.ContinueBtn = &addButton(scene, success, "ContinueBtn", c.manager, "OnTapNext");
+    c.manager.ContinueBtn =
+        &addButton<&GameManager1::OnTapNext>(scene, success, "ContinueBtn", c.manager);
     addOutcomeButtons(scene, success, c.manager);
     c.dialogs.successPanel = &success;
 
@@ -63,19 +64,19 @@ void addDialogs(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     c.dialogs.failedPanel = &failed;
 
     eng::GameObject& paused = panel(scene, canvas, "pausedPanel");
-    addButton(scene, paused, "ResumeBtn", c.manager, "OnTapResume");
+    addButton<&GameManager1::OnTapResume>(scene, paused, "ResumeBtn", c.manager);
     addOutcomeButtons(scene, paused, c.manager);
     c.dialogs.pausedPanel = &paused;
 
     // The commercial break is also the panel the controller closes after an ad.
     eng::GameObject& commercial = panel(scene, canvas, "commercialpanel");
-    addButton(scene, commercial, "CloseBtn", c.manager, "closeCAdds");
+    addButton<&GameManager1::closeCAdds>(scene, commercial, "CloseBtn", c.manager);
     c.dialogs.commercialpanel = &commercial;
     c.manager.CAdd = &commercial;
 
     eng::GameObject& rate = panel(scene, canvas, "RatePanel");
-    hideOnClick(addButton(scene, rate, "RateBtn", c.manager, "OnRated"), rate);
-    hideOnClick(addButton(scene, rate, "LaterBtn", c.manager, "OnLater"), rate);
+    hideOnClick(addButton<&GameManager1::OnRated>(scene, rate, "RateBtn", c.manager), rate);
+    hideOnClick(addButton<&GameManager1::OnLater>(scene, rate, "LaterBtn", c.manager), rate);
 }
 
 void addPlayControls(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
@@ -85,12 +86,14 @@ void addPlayControls(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     c.dialogs.GameControls = &panel(scene, canvas, "GameControls", true);
     c.dialogs.mobileControls = &panel(scene, canvas, "mobileControls", true);
 
-    eng::GameObject& play = addButton(scene, canvas, "PlayButton", c.manager, "StartGame");
+    eng::GameObject& play =
+        addButton<&GameManager1::StartGame>(scene, canvas, "PlayButton", c.manager);
     play.setActive(false);
     hideOnClick(play, play);
     c.manager.PlayButton = &play;
 
-    eng::GameObject& pause = addButton(scene, canvas, "PauseBtn", c.manager, "OnTapPause");
+    eng::GameObject& pause =
+        addButton<&GameManager1::OnTapPause>(scene, canvas, "PauseBtn", c.manager);
     pause.setActive(false);
     c.dialogs.PauseBtn = &pause;
 

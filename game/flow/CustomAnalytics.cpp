@@ -21,22 +21,11 @@ constexpr std::string_view logPrefix = "Analytics: ";
 constexpr std::string_view errorPrefix = "Analytics: Error in Analytics: ";
 constexpr std::string_view levelLinePrefix = "level  ";
 
-struct NamedText {
-    std::string_view name;
-    std::string_view text;
-};
-
-// A missing text cannot be built into an event name or a log line.
-void requireTexts(std::initializer_list<NamedText> texts) {
-    for (const NamedText& t : texts) {
-        if (t.text.data() == nullptr) {
-            throw std::invalid_argument("no text given for " + std::string(t.name));
-        }
+// Replacing the spaces of a missing text fails; the report then sends nothing.
+std::string primed(std::string_view name, std::string_view text) {
+    if (text.data() == nullptr) {
+        throw std::invalid_argument("no text given for " + std::string(name));
     }
-}
-
-// The text with every space replaced by "_".
-std::string primed(std::string_view text) {
     std::string out(text);
     std::replace(out.begin(), out.end(), ' ', '_');
     return out;
@@ -50,7 +39,7 @@ std::string concat(std::initializer_list<std::string_view> parts) {
     std::string out;
     out.reserve(size);
     for (std::string_view p : parts) {
-        out.append(p);
+        out.append(p.data() != nullptr ? p : std::string_view{""}); // a missing text reads as empty
     }
     return out;
 }
@@ -80,7 +69,6 @@ template <class Report> void reportGuarded(Report&& report) noexcept {
 
 void CustomAnalytics::logLevelStarted(std::string_view level, std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"level", level}, {"levelNo", levelNo}});
         send(concat({"level_started_", level, "_", levelNo}));
         eng::Debug::log(concat({levelLinePrefix, level}));
         eng::Debug::log(concat({logPrefix, "level_started", level, "_", levelNo}));
@@ -88,11 +76,10 @@ void CustomAnalytics::logLevelStarted(std::string_view level, std::string_view l
     });
 }
 
-void CustomAnalytics::logLevelStarted(std::string_view world, std::string_view level,
+void CustomAnalytics::logLevelStarted(std::string_view /*world*/, std::string_view level,
                                       std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"world", world}, {"level", level}, {"levelNo", levelNo}});
-        const std::string levelPrimed = primed(level);
+        const std::string levelPrimed = primed("level", level);
         send(concat({"level_started_", levelPrimed, "_", levelNo}));
         eng::Debug::log(concat({logPrefix, "level_started", levelPrimed, "_", levelNo}));
     });
@@ -100,8 +87,7 @@ void CustomAnalytics::logLevelStarted(std::string_view world, std::string_view l
 
 void CustomAnalytics::logLevelFailed(std::string_view level, std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"level", level}, {"levelNo", levelNo}});
-        const std::string name = concat({"level_failed_", primed(level), "_", levelNo});
+        const std::string name = concat({"level_failed_", primed("level", level), "_", levelNo});
         send(name);
         eng::Debug::log(concat({logPrefix, name}));
     });
@@ -110,8 +96,7 @@ void CustomAnalytics::logLevelFailed(std::string_view level, std::string_view le
 void CustomAnalytics::logLevelFailed(std::string_view world, std::string_view level,
                                      std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"world", world}, {"level", level}, {"levelNo", levelNo}});
-        const std::string name = concat({"level_failed_", primed(level), "_", levelNo});
+        const std::string name = concat({"level_failed_", primed("level", level), "_", levelNo});
         send(name);
         eng::Debug::log(concat({logPrefix, name}));
         eng::Debug::log(concat({logPrefix, "logLevelFailed:", world, ":", level, ":", levelNo}));
@@ -120,18 +105,16 @@ void CustomAnalytics::logLevelFailed(std::string_view world, std::string_view le
 
 void CustomAnalytics::logLevelCompleted(std::string_view level, std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"level", level}, {"levelNo", levelNo}});
-        const std::string name = concat({"level_completed_", primed(level), "_", levelNo});
+        const std::string name = concat({"level_completed_", primed("level", level), "_", levelNo});
         send(name);
         eng::Debug::log(concat({logPrefix, name}));
     });
 }
 
-void CustomAnalytics::logLevelCompleted(std::string_view world, std::string_view level,
+void CustomAnalytics::logLevelCompleted(std::string_view /*world*/, std::string_view level,
                                         std::string_view levelNo) {
     reportGuarded([&] {
-        requireTexts({{"world", world}, {"level", level}, {"levelNo", levelNo}});
-        const std::string name = concat({"level_completed_", primed(level), "_", levelNo});
+        const std::string name = concat({"level_completed_", primed("level", level), "_", levelNo});
         send(name);
         eng::Debug::log(concat({logPrefix, name}));
     });
@@ -139,8 +122,7 @@ void CustomAnalytics::logLevelCompleted(std::string_view world, std::string_view
 
 void CustomAnalytics::logDesignEvent(std::string_view eventName) {
     reportGuarded([&] {
-        requireTexts({{"eventName", eventName}});
-        const std::string name = primed(eventName);
+        const std::string name = primed("eventName", eventName);
         send(name);
         eng::Debug::log(concat({logPrefix, name}));
     });
@@ -148,7 +130,6 @@ void CustomAnalytics::logDesignEvent(std::string_view eventName) {
 
 void CustomAnalytics::logNotificationOpened(std::string_view level) {
     reportGuarded([&] {
-        requireTexts({{"level", level}});
         const std::string name = concat({"Open_", level});
         send(name);
         eng::Debug::log(concat({levelLinePrefix, level}));

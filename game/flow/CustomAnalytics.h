@@ -6,7 +6,9 @@
 // "Analytics: Error in Analytics: " + the failure's message.
 //
 // Texts are views; a default-constructed view (data() == nullptr) stands for a
-// missing text and makes the report fail that way, sending nothing.
+// missing text. Where a report replaces the spaces of a text, that text
+// missing makes the report fail that way, sending nothing; anywhere else a
+// missing text reads as empty.
 #include <string_view>
 
 class CustomAnalytics {

@@ -9,21 +9,24 @@
 #include "game/flow/GameManager1.h"
 #include "game/flow/OwnSound.h"
 #include "game/flow/TerrainReset.h"
+#include "game/state/Activation.h"
+#include "game/state/Counting.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
 #include "kits/fpskit/Crosshair.h"
 
 #include <string>
 
 namespace {
 const bool registered = eng::Statics::registerReset([] {
-    GameDialogs::instance = nullptr;
     GameDialogs::rateUsFlag = false;
     GameDialogs::isGameOver = false;
     GameDialogs::ads = false;
 });
 
 constexpr std::string_view MainCameraTag = "MainCamera";
+constexpr int LastSnowLevel = 8;
 
 eng::AudioSource* mainCameraSource() {
     eng::GameObject* camera = eng::GameObject::findWithTag(MainCameraTag);
@@ -62,27 +65,19 @@ void GameDialogs::resetTerrain() {
     eng::Debug::logError("GameDialogs: '" + holder->path() + "' carries no terrain deformer");
 }
 
-void GameDialogs::hideIfAssigned(const eng::Ref<eng::GameObject>& panel) {
-    if (eng::GameObject* o = panel.get()) {
-        o->setActive(false);
-    }
-}
-
 void GameDialogs::ClearUI() {
     if (kits::fpskit::Crosshair::drawCrosshair) {
         kits::fpskit::Crosshair::drawCrosshair = false;
     }
     PauseBtn->setActive(false);
-    hideIfAssigned(GameControls);
+    setActiveIfAssigned(GameControls, false);
 }
 
 void GameDialogs::ShowUI() {
     if (!kits::fpskit::Crosshair::drawCrosshair) {
         kits::fpskit::Crosshair::drawCrosshair = true;
     }
-    if (eng::GameObject* pause = PauseBtn.get()) {
-        pause->setActive(true);
-    }
+    setActiveIfAssigned(PauseBtn, true);
 }
 
 void GameDialogs::Dia_Success() {
@@ -114,7 +109,7 @@ void GameDialogs::Dia_Failed() {
         diaCalled = true;
         isGameOver = true;
         playSound(lvlFail);
-        hideIfAssigned(GameControls);
+        setActiveIfAssigned(GameControls, false);
         ClearUI();
         reportLevelEvent("GamePlay_Fail");
         failedPanel->setActive(true);
@@ -136,7 +131,7 @@ void GameDialogs::Dia_TimesUp() {
     reportLevelEvent("GamePlay_TimeUp");
     stopAllRoutines();
     eng::Time::setTimeScale(0.0f);
-    hideIfAssigned(GameControls);
+    setActiveIfAssigned(GameControls, false);
     PauseBtn->setActive(false);
     ClearUI();
     failedPanel->setActive(true);
@@ -145,7 +140,7 @@ void GameDialogs::Dia_TimesUp() {
 void GameDialogs::Dia_Paused() {
     playSound(buttonSound);
     eng::Time::setTimeScale(0.0f);
-    hideIfAssigned(GameControls);
+    setActiveIfAssigned(GameControls, false);
     pausedPanel->setActive(true);
     reportLevelEvent("GamePlay_Pause");
     ClearUI();
@@ -182,11 +177,11 @@ void GameDialogs::Btn_Restart() {
 
 void GameDialogs::Btn_Next() {
     playSound(buttonSound);
-    GlobalScripts::CurrLevelIndex += 1;
-    GlobalScripts::tweenCheck += 1;
-    if (GlobalScripts::CurrLevelIndex >= 9) {
-        GlobalScripts::CurrLevelIndex = 0;
-    }
+    // One further, back to 0 once past the last snow mission (index 8), for
+    // any index the level was started with.
+    const int level = GlobalScripts::CurrLevelIndex;
+    GlobalScripts::CurrLevelIndex = level >= LastSnowLevel ? 0 : level + 1;
+    GlobalScripts::tweenCheck = countOneMore(GlobalScripts::tweenCheck);
     // The level list stands directly before the gameplay scene.
     eng::SceneManager::loadScene(eng::SceneManager::getActiveScene().buildIndex - 1);
 }
@@ -203,28 +198,28 @@ void GameDialogs::Btn_Resume() {
 
 void GameDialogs::resetLevel() {
     eng::Debug::log("Restet");
-    eng::SceneManager::loadScene("Snow_GP");
+    eng::SceneManager::loadScene(SceneNames::SnowGameplay);
     GameManager1::instance->StartGame();
 }
 
 const eng::Operations& GameDialogs::operations() const {
     static const eng::Operations table{
-        eng::operation<&GameDialogs::ClearUI>("ClearUI"),
-        eng::operation<&GameDialogs::ShowUI>("ShowUI"),
-        eng::operation<&GameDialogs::Dia_Success>("Dia_Success"),
-        eng::operation<&GameDialogs::Dia_Failed>("Dia_Failed"),
-        eng::operation<&GameDialogs::Dia_TimesUp>("Dia_TimesUp"),
-        eng::operation<&GameDialogs::Dia_Paused>("Dia_Paused"),
-        eng::operation<&GameDialogs::Dia_Resume>("Dia_Resume"),
-        eng::operation<&GameDialogs::Dia_CommercialBreak>("Dia_CommercialBreak"),
-        eng::operation<&GameDialogs::Btn_Main>("Btn_Main"),
-        eng::operation<&GameDialogs::Btn_Restart>("Btn_Restart"),
-        eng::operation<&GameDialogs::Btn_Next>("Btn_Next"),
-        eng::operation<&GameDialogs::Btn_Resume>("Btn_Resume"),
-        eng::operation<&GameDialogs::resetLevel>("resetLevel"),
-        eng::operation<&GameDialogs::PlayGame>("PlayGame"),
-        eng::operation<&GameDialogs::HideBanner>("HideBanner"),
-        eng::operation<&GameDialogs::ShowAdd>("ShowAdd"),
+        eng::operation<&GameDialogs::ClearUI>(),
+        eng::operation<&GameDialogs::ShowUI>(),
+        eng::operation<&GameDialogs::Dia_Success>(),
+        eng::operation<&GameDialogs::Dia_Failed>(),
+        eng::operation<&GameDialogs::Dia_TimesUp>(),
+        eng::operation<&GameDialogs::Dia_Paused>(),
+        eng::operation<&GameDialogs::Dia_Resume>(),
+        eng::operation<&GameDialogs::Dia_CommercialBreak>(),
+        eng::operation<&GameDialogs::Btn_Main>(),
+        eng::operation<&GameDialogs::Btn_Restart>(),
+        eng::operation<&GameDialogs::Btn_Next>(),
+        eng::operation<&GameDialogs::Btn_Resume>(),
+        eng::operation<&GameDialogs::resetLevel>(),
+        eng::operation<&GameDialogs::PlayGame>(),
+        eng::operation<&GameDialogs::HideBanner>(),
+        eng::operation<&GameDialogs::ShowAdd>(),
     };
     return table;
 }

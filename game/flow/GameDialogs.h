@@ -6,13 +6,14 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
 
 #include <string_view>
 #include <vector>
 
 class GameDialogs : public eng::BehaviourOf<GameDialogs> {
 public:
-    static inline eng::Ref<GameDialogs> instance;
+    static inline eng::InstanceRef<GameDialogs> instance;
     static inline bool rateUsFlag = false;
     static inline bool isGameOver = false;
     static inline bool ads = false;
@@ -64,7 +65,6 @@ public:
 private:
     void playSound(const eng::AudioClip& clip);
     void resetTerrain();
-    void hideIfAssigned(const eng::Ref<eng::GameObject>& panel);
     void updateFailureCounter();
 
     bool adsCheck = false;

@@ -1,26 +1,20 @@
 #include "game/flow/GameManager1.h"
 
-#include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/flow/GameDialogs.h"
 #include "game/flow/OwnSound.h"
+#include "game/state/Activation.h"
+#include "game/state/Counting.h"
 #include "game/state/SavedKeys.h"
+#include "game/state/SceneNames.h"
 
 namespace {
-const bool registered = eng::Statics::registerReset([] { GameManager1::instance = nullptr; });
-
 constexpr float OutcomeDelay = 5.0f;
 constexpr float RatePromptDelay = 5.0f;
 constexpr float FreezeAfter = 0.5f;
-
-void setActiveIfAssigned(const eng::Ref<eng::GameObject>& object, bool active) {
-    if (eng::GameObject* o = object.get()) {
-        o->setActive(active);
-    }
-}
 } // namespace
 
 void GameManager1::awake() {
@@ -81,7 +75,7 @@ void GameManager1::closeCAdds() {
 }
 
 void GameManager1::ShowAltAdds() {
-    addcall += 1;
+    addcall = countOneMore(addcall);
 }
 
 void GameManager1::ShowAltAddsAfter() {
@@ -93,15 +87,15 @@ void GameManager1::ShowAltAddsAfter() {
     const int rated = eng::PlayerPrefs::getInt(SavedKeys::Rated, 0);
     if (addcall == 2 && rateSeen < 2) {
         if (rated == 1) {
-            invoke("ShowAltAdds", RatePromptDelay);
+            invoke<&GameManager1::ShowAltAdds>(RatePromptDelay);
         } else {
             eng::Debug::log("rateShow");
-            invoke("OnSuccessRate", RatePromptDelay);
+            invoke<&GameManager1::OnSuccessRate>(RatePromptDelay);
         }
     } else if (addcall == 5 && rateSeen <= 1 && rated != 1) {
-        invoke("OnSuccessRate", RatePromptDelay);
+        invoke<&GameManager1::OnSuccessRate>(RatePromptDelay);
     } else {
-        invoke("ShowAltAdds", RatePromptDelay);
+        invoke<&GameManager1::ShowAltAdds>(RatePromptDelay);
     }
 }
 
@@ -112,7 +106,7 @@ void GameManager1::OnRated() {
 
 void GameManager1::OnLater() {
     eng::PlayerPrefs::setInt(SavedKeys::RateSeen,
-                             eng::PlayerPrefs::getInt(SavedKeys::RateSeen, 0) + 1);
+                             countOneMore(eng::PlayerPrefs::getInt(SavedKeys::RateSeen, 0)));
 }
 
 void GameManager1::OnSuccess() {
@@ -121,7 +115,7 @@ void GameManager1::OnSuccess() {
 
 void GameManager1::OnSuccessAfter() {
     GameDialogs::instance->PauseBtn->setActive(false);
-    invoke("OnSuccess", OutcomeDelay);
+    invoke<&GameManager1::OnSuccess>(OutcomeDelay);
 }
 
 void GameManager1::OnSuccessAfter(bool NoNext) {
@@ -131,7 +125,7 @@ void GameManager1::OnSuccessAfter(bool NoNext) {
     GameDialogs& dialogs = *GameDialogs::instance;
     setActiveIfAssigned(dialogs.mobileControls, false);
     dialogs.PauseBtn->setActive(false);
-    invoke("OnSuccess", OutcomeDelay);
+    invoke<&GameManager1::OnSuccess>(OutcomeDelay);
 }
 
 void GameManager1::OnFail() {
@@ -139,7 +133,7 @@ void GameManager1::OnFail() {
 }
 
 void GameManager1::OnFailAfter(float delay) {
-    invoke("OnFail", delay);
+    invoke<&GameManager1::OnFail>(delay);
 }
 
 void GameManager1::OnTapPause() {
@@ -168,7 +162,7 @@ void GameManager1::OnTapRestart() {
 void GameManager1::OnTapMain() {
     GameDialogs::reportLevelEvent("GamePlay_Home");
     GameDialogs::instance->Btn_Main();
-    eng::SceneManager::loadScene("MainMenu_Snow");
+    eng::SceneManager::loadScene(SceneNames::MainMenu);
 }
 
 void GameManager1::OnTapNext() {
@@ -180,26 +174,26 @@ void GameManager1::OnTapNext() {
 const eng::Operations& GameManager1::operations() const {
     using Self = GameManager1;
     static const eng::Operations table{
-        eng::operation<&Self::StartGame>("StartGame"),
-        eng::operation<&Self::StratGameAfterIntro>("StratGameAfterIntro"),
-        eng::operation<&Self::HideAttempts>("HideAttempts"),
-        eng::operation<&Self::closeCAdds>("closeCAdds"),
-        eng::operation<&Self::ShowAltAdds>("ShowAltAdds"),
-        eng::operation<&Self::ShowAltAddsAfter>("ShowAltAddsAfter"),
-        eng::operation<&Self::OnSuccessRate>("OnSuccessRate"),
-        eng::operation<&Self::OnRated>("OnRated"),
-        eng::operation<&Self::OnLater>("OnLater"),
-        eng::operation<&Self::OnSuccess>("OnSuccess"),
-        eng::operation<static_cast<void (Self::*)()>(&Self::OnSuccessAfter)>("OnSuccessAfter"),
-        eng::operation<static_cast<void (Self::*)(bool)>(&Self::OnSuccessAfter)>("OnSuccessAfter"),
-        eng::operation<&Self::OnFail>("OnFail"),
-        eng::operation<&Self::OnFailAfter>("OnFailAfter"),
-        eng::operation<&Self::OnTapPause>("OnTapPause"),
-        eng::operation<&Self::OnTapResume>("OnTapResume"),
-        eng::operation<&Self::OnTapRestart>("OnTapRestart"),
-        eng::operation<&Self::OnTapMain>("OnTapMain"),
-        eng::operation<&Self::OnTapNext>("OnTapNext"),
-        eng::operation<&Self::firsttime>("firsttime"),
+        eng::operation<&Self::StartGame>(),
+        eng::operation<&Self::StratGameAfterIntro>(),
+        eng::operation<&Self::HideAttempts>(),
+        eng::operation<&Self::closeCAdds>(),
+        eng::operation<&Self::ShowAltAdds>(),
+        eng::operation<&Self::ShowAltAddsAfter>(),
+        eng::operation<&Self::OnSuccessRate>(),
+        eng::operation<&Self::OnRated>(),
+        eng::operation<&Self::OnLater>(),
+        eng::operation<&Self::OnSuccess>(),
+        eng::operation<static_cast<void (Self::*)()>(&Self::OnSuccessAfter)>(),
+        eng::operation<static_cast<void (Self::*)(bool)>(&Self::OnSuccessAfter)>(),
+        eng::operation<&Self::OnFail>(),
+        eng::operation<&Self::OnFailAfter>(),
+        eng::operation<&Self::OnTapPause>(),
+        eng::operation<&Self::OnTapResume>(),
+        eng::operation<&Self::OnTapRestart>(),
+        eng::operation<&Self::OnTapMain>(),
+        eng::operation<&Self::OnTapNext>(),
+        eng::operation<&Self::firsttime>(),
     };
     return table;
 }

@@ -6,11 +6,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Statics.h"
 #include "engine/ui/Text.h"
 
 class GameManager1 : public eng::BehaviourOf<GameManager1> {
 public:
-    static inline eng::Ref<GameManager1> instance;
+    static inline eng::InstanceRef<GameManager1> instance;
 
     eng::Ref<eng::GameObject> PlayButton;
     eng::Ref<eng::GameObject> AttemptImage;

@@ -17,9 +17,12 @@
 namespace {
 
 using kits::analytics_sdk::Analytics;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 using Report = std::function<void()>;
 
@@ -99,28 +102,50 @@ TEST_F(CustomAnalyticsTest, AFailingSdkLeavesOnlyTheGuardLine) {
     }
 }
 
-TEST_F(CustomAnalyticsTest, AMissingTextIsAFailureThatSendsNothing) {
+// A missing text fails a report only where its spaces would be replaced;
+// anywhere else it reads as empty and the event is sent.
+TEST_F(CustomAnalyticsTest, AMissingTextFailsOnlyWhereItsSpacesAreReplaced) {
     const std::string_view none;
-    const std::vector<std::pair<Report, std::string>> cases = {
-        {[&] { CustomAnalytics::logLevelStarted(none, "MainMenu"); }, "level"},
-        {[&] { CustomAnalytics::logLevelStarted("Play ", none); }, "levelNo"},
-        {[&] { CustomAnalytics::logLevelStarted("World", none, "1"); }, "level"},
-        {[&] { CustomAnalytics::logLevelStarted(none, "Level", "1"); }, "world"},
-        {[&] { CustomAnalytics::logLevelFailed(none, "1"); }, "level"},
-        {[&] { CustomAnalytics::logLevelFailed("World", "Level", none); }, "levelNo"},
-        {[&] { CustomAnalytics::logLevelCompleted(none, "1"); }, "level"},
-        {[&] { CustomAnalytics::logLevelCompleted("World", none, "1"); }, "level"},
-        {[&] { CustomAnalytics::logDesignEvent(none); }, "eventName"},
-        {[&] { CustomAnalytics::logNotificationOpened(none); }, "level"},
+    const struct {
+        Report report;
+        std::string event; // empty: the report fails and sends nothing
+        std::string missing = {};
+    } cases[] = {
+        {[&] { CustomAnalytics::logLevelStarted(none, "MainMenu"); }, "level_started__MainMenu"},
+        {[&] { CustomAnalytics::logLevelStarted("Play ", none); }, "level_started_Play _"},
+        {[&] { CustomAnalytics::logLevelStarted(none, "Level 2", "1"); },
+         "level_started_Level_2_1"},
+        {[&] { CustomAnalytics::logLevelStarted("World", none, "1"); }, "", "level"},
+        {[&] { CustomAnalytics::logLevelStarted("World", "Level", none); }, "level_started_Level_"},
+        {[&] { CustomAnalytics::logLevelFailed(none, "1"); }, "", "level"},
+        {[&] { CustomAnalytics::logLevelFailed("Level", none); }, "level_failed_Level_"},
+        {[&] { CustomAnalytics::logLevelFailed(none, "Level", "1"); }, "level_failed_Level_1"},
+        {[&] { CustomAnalytics::logLevelFailed("World", none, "1"); }, "", "level"},
+        {[&] { CustomAnalytics::logLevelFailed("World", "Level", none); }, "level_failed_Level_"},
+        {[&] { CustomAnalytics::logLevelCompleted(none, "1"); }, "", "level"},
+        {[&] { CustomAnalytics::logLevelCompleted("Level", none); }, "level_completed_Level_"},
+        {[&] { CustomAnalytics::logLevelCompleted(none, "Level", "1"); },
+         "level_completed_Level_1"},
+        {[&] { CustomAnalytics::logLevelCompleted("World", none, "1"); }, "", "level"},
+        {[&] { CustomAnalytics::logLevelCompleted("World", "Level", none); },
+         "level_completed_Level_"},
+        {[&] { CustomAnalytics::logDesignEvent(none); }, "", "eventName"},
+        {[&] { CustomAnalytics::logNotificationOpened(none); }, "Open_"},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE("case " + std::to_string(i));
         eng::resetStatics();
         eng::Debug::sink().clear();
-        EXPECT_NO_THROW(cases[i].first());
-        EXPECT_THAT(Analytics::events(), IsEmpty());
-        EXPECT_THAT(log().texts(), ElementsAre("Analytics: Error in Analytics: no text given for " +
-                                               cases[i].second));
+        EXPECT_NO_THROW(cases[i].report());
+        if (cases[i].event.empty()) {
+            EXPECT_THAT(Analytics::events(), IsEmpty());
+            EXPECT_THAT(log().texts(),
+                        ElementsAre("Analytics: Error in Analytics: no text given for " +
+                                    cases[i].missing));
+        } else {
+            EXPECT_THAT(Analytics::events(), ElementsAre(cases[i].event));
+            EXPECT_THAT(log().texts(), Each(Not(HasSubstr("Error in Analytics"))));
+        }
     }
 }
 

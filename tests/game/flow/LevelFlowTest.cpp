@@ -5,6 +5,8 @@
 #include "game/flow/TerrainReset.h"
 #include "kits/fpskit/Crosshair.h"
 
+#include <limits>
+
 namespace {
 
 using testing_support::LevelFlowTest;
@@ -183,24 +185,31 @@ TEST_F(LevelFlowTest, RestartPressedTwiceInOneFrameReloadsOnce) {
 struct NextLevel {
     int from;
     int to;
+    int tweenBefore = 3;
+    int tweenAfter = 4;
 };
 class NextButton : public LevelFlowTest, public ::testing::WithParamInterface<NextLevel> {};
 
 TEST_P(NextButton, AdvancesTheLevelAndReturnsToTheLevelList) {
     startPlaying(GetParam().from);
-    GlobalScripts::tweenCheck = 3;
+    GlobalScripts::tweenCheck = GetParam().tweenBefore;
     manager().OnSuccess();
     click("Canvas/successPanel/ContinueBtn");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, GetParam().to);
-    EXPECT_EQ(GlobalScripts::tweenCheck, 4);
+    EXPECT_EQ(GlobalScripts::tweenCheck, GetParam().tweenAfter);
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(events().back(), "level_started_GamePlay_Next_" + std::to_string(GetParam().from));
     frames(1);
     EXPECT_EQ(eng::SceneManager::getActiveScene().name, "LevelSelection");
 }
+constexpr int Largest = std::numeric_limits<int>::max();
+constexpr int Smallest = std::numeric_limits<int>::min();
 INSTANTIATE_TEST_SUITE_P(Levels, NextButton,
                          ::testing::Values(NextLevel{7, 8}, NextLevel{8, 0}, NextLevel{0, 1},
-                                           NextLevel{12, 0}));
+                                           NextLevel{12, 0},
+                                           // the extremes neither wrap nor overflow
+                                           NextLevel{Largest, 0, Largest, Largest},
+                                           NextLevel{Smallest, Smallest + 1, -1, 0}));
 
 TEST_F(LevelFlowTest, HomeReportsAndLoadsTheMainMenu) {
     startPlaying(2);

@@ -1,5 +1,7 @@
 #include "tests/game/flow/LevelFlowFixture.h"
 
+#include <limits>
+
 namespace {
 
 using testing_support::LevelFlowTest;
@@ -73,6 +75,14 @@ TEST_F(RatePrompt, RateAndLaterButtonsStoreTheAnswer) {
     click("Canvas/RatePanel/RateBtn");
     EXPECT_EQ(pref("Rated"), 1);
     EXPECT_TRUE(GameDialogs::rateUsFlag);
+}
+
+TEST_F(RatePrompt, LaterAtTheLargestCountStaysThere) {
+    startPlaying();
+    setPref("RateSeen", std::numeric_limits<int>::max());
+    object("Canvas/RatePanel").setActive(true);
+    click("Canvas/RatePanel/LaterBtn");
+    EXPECT_EQ(pref("RateSeen"), std::numeric_limits<int>::max());
 }
 
 } // namespace

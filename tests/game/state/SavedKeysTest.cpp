@@ -1,10 +1,14 @@
 #include "game/state/SavedKeys.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
 #include "game/state/GlobalScripts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,44 @@ TEST(GlobalScripts, StartsWithTheDefaultsAndListsEveryFieldInOrder) {
     EXPECT_EQ(names[6], "CurrLevelIndex");
     EXPECT_EQ(names[55], "Diggerposition");
     EXPECT_EQ(names.back(), "LoaderbucketinGround");
+}
+
+// A value unlike the one at process start, whatever the field's type.
+struct ChangeEveryField {
+    eng::Transform& someTransform;
+    void operator()(std::string_view, bool& v) const { v = !v; }
+    void operator()(std::string_view, int& v) const { v += 7; }
+    void operator()(std::string_view, float& v) const { v += 1.5f; }
+    void operator()(std::string_view, GameState& v) const { v = GameState::GamePlaying; }
+    void operator()(std::string_view, eng::Ref<eng::Transform>& v) const { v = &someTransform; }
+};
+
+using Listing = std::vector<std::pair<std::string, GlobalScripts::FieldValue>>;
+
+Listing listing(const Blackboard& record) {
+    Listing out;
+    GlobalScripts::forEachField(record, [&](std::string_view name, GlobalScripts::FieldValue v) {
+        out.emplace_back(std::string(name), v);
+    });
+    return out;
+}
+
+TEST(GlobalScripts, ResetBringsBackEveryFieldOfAFreshBlackboard) {
+    eng::Scene scene(nullptr, "Scratch", 0);
+    eng::GameObject& digger = scene.createObject("Digger");
+    const Listing fresh = listing(Blackboard{});
+
+    Blackboard::forEach(GlobalScripts::board, ChangeEveryField{digger.transform()});
+    const Listing changed = listing(GlobalScripts::board);
+    ASSERT_EQ(changed.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_NE(changed[i].second, fresh[i].second) << fresh[i].first << " was not changed";
+    }
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 15) << "the named fields are the record's";
+
+    GlobalScripts::resetToDefaults();
+    EXPECT_EQ(listing(GlobalScripts::board), fresh);
+    EXPECT_FALSE(GlobalScripts::Diggerposition.assigned());
 }
 
 } // namespace
