@@ -121,8 +121,9 @@ void writeDump(const nlohmann::ordered_json& state, const std::string& path) {
 
 } // namespace
 
-Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err)
-    : scenes_(std::move(scenes)), out_(out), err_(err) {}
+Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
+               StartupBuilder startup)
+    : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
 int Runner::run(const RunOptions& options) {
     try {
@@ -199,6 +200,9 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     // Declared before the engine, so the lines of its teardown still print.
     const LogPrinter printer(eng::Debug::sink(), out_);
     eng::Engine engine(scenes_, settings, &prefs);
+    if (startup_) {
+        engine.onStartup(startup_);
+    }
     std::optional<nlohmann::ordered_json> quitState;
     engine.setQuitObserver([&] { quitState = StateDump::capture(engine); });
     ScriptPlayer player(std::move(steps), engine, err_, options.strict);

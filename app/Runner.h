@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -35,6 +36,7 @@
 namespace eng {
 class Engine;
 class Preferences;
+class Scene;
 } // namespace eng
 
 namespace app {
@@ -43,8 +45,13 @@ class ScriptPlayer;
 
 class Runner {
 public:
-    // `out` gets the log lines, `err` the warnings and errors.
-    Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err);
+    // Builds the objects kept for the whole run into the persistent scene.
+    using StartupBuilder = std::function<void(eng::Scene& persistent)>;
+
+    // `out` gets the log lines, `err` the warnings and errors; `startup`, if
+    // given, runs at the first frame of every run.
+    Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
+           StartupBuilder startup = {});
 
     int run(const RunOptions& options);
 
@@ -67,6 +74,7 @@ private:
     int refuse(std::string_view problem) const;
 
     eng::SceneRegistry scenes_;
+    StartupBuilder startup_;
     std::ostream& out_;
     std::ostream& err_;
 };

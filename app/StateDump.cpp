@@ -103,6 +103,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["unscaledTime"] = time.unscaledTime;
     dump["frame"] = time.frameCount;
     dump["objects"] = objects(scene);
+    dump["keptObjects"] = objects(&engine.persistentScene());
     dump["globals"] = globals();
     dump["prefs"] = prefs(engine.prefs());
     dump["analytics"] = analytics();

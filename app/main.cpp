@@ -4,6 +4,7 @@
 #include "app/Runner.h"
 
 #include "content/BuildOrder.h"
+#include "content/StartupObjects.h"
 
 #include <exception>
 #include <iostream>
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
             (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
             return parsed.exitCode;
         }
-        app::Runner runner(content::buildOrder(), std::cout, std::cerr);
+        app::Runner runner(content::buildOrder(), std::cout, std::cerr,
+                           content::buildStartupObjects);
         return runner.run(*parsed.run);
     } catch (const std::exception& error) {
         std::cerr << "internal error: " << error.what() << std::endl;

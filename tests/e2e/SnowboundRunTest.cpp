@@ -348,3 +348,37 @@ TEST_F(SnowGameplayRunTest, AQuitStepEndsTheRunWithZeroAndStillDumpsTheScene) {
 }
 
 } // namespace
+
+namespace {
+
+// Push handling is kept for the whole run, whichever scene the run starts with.
+class PushRunTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(PushRunTest, AnOpenedMessageIsLoggedReportedAndOpened) {
+    const TempDir dir;
+    std::vector<std::string> args{"run", "--seconds", "2", "--dump", dir.file("dump.json")};
+    args.insert(args.end(), GetParam().begin(), GetParam().end());
+    args.insert(args.end(), {"--script", dir.write("script.json", R"([{"at": 1, "push": {
+                    "from": "news-sender", "data": {"link": "https://example.com/winter"},
+                    "opened": true}}])")});
+    const Finished r = runSnowbound(args, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Push messaging is ready"));
+    EXPECT_THAT(r.out, HasSubstr("Received a new message from: news-sender"));
+    EXPECT_THAT(r.out, HasSubstr("Received a new message Data Value: https://example.com/winter"));
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_THAT(dump["analytics"].get<std::vector<std::string>>(),
+                ::testing::IsSupersetOf({"Open_Notification_Opened", "Open_Click"}));
+    ASSERT_EQ(dump["keptObjects"].size(), 1u);
+    EXPECT_EQ(dump["keptObjects"][0]["path"], "PushMessaging");
+}
+
+INSTANTIATE_TEST_SUITE_P(StartingScenes, PushRunTest,
+                         ::testing::Values(std::vector<std::string>{"--from-start"},
+                                           std::vector<std::string>{"--scene", "Snow_GP"}),
+                         [](const auto& info) {
+                             return info.param.size() == 1 ? std::string("FromStart")
+                                                           : std::string("SnowGameplay");
+                         });
+
+} // namespace
