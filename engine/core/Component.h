@@ -41,9 +41,9 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* memory, std::size_t size,
+    static void operator delete(void* memory, std::size_t /*size*/,
                                 std::align_val_t alignment) noexcept {
-        ::operator delete(memory, size, alignment);
+        ::operator delete(memory, alignment);
     }
 
 private:
