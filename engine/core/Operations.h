@@ -63,7 +63,8 @@ private:
 
 namespace detail {
 
-template <class T> T convertArgument(const Value& v) {
+// By value: an operation taking `const std::string&` gets a fresh copy.
+template <class T> std::remove_cvref_t<T> convertArgument(const Value& v) {
     using U = std::remove_cvref_t<T>;
     if constexpr (std::is_same_v<U, bool>) {
         if (auto* b = std::get_if<bool>(&v)) {

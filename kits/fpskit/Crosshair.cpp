@@ -2,7 +2,12 @@
 
 #include "engine/core/Statics.h"
 
+namespace kits::fpskit {
+
+bool Crosshair::drawCrosshair = true;
+
 namespace {
-const bool registered =
-    eng::Statics::registerReset([] { kits::fpskit::Crosshair::drawCrosshair = true; });
-}
+const bool registered = eng::Statics::registerReset([] { Crosshair::drawCrosshair = true; });
+} // namespace
+
+} // namespace kits::fpskit

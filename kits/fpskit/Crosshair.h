@@ -4,7 +4,8 @@
 namespace kits::fpskit {
 
 struct Crosshair {
-    static inline bool drawCrosshair = true;
+    // Defined beside its reset, so whatever reads it also links the reset.
+    static bool drawCrosshair;
 };
 
 } // namespace kits::fpskit
