@@ -1,0 +1,3 @@
+#include "game/menus/MissionFourSelection.h"
+
+MissionFourSelection::MissionFourSelection() : ComponentOf(LevelGroups::Fourth) {}

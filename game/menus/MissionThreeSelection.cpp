@@ -1,0 +1,3 @@
+#include "game/menus/MissionThreeSelection.h"
+
+MissionThreeSelection::MissionThreeSelection() : ComponentOf(LevelGroups::Third) {}

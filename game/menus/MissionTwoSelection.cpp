@@ -1,0 +1,3 @@
+#include "game/menus/MissionTwoSelection.h"
+
+MissionTwoSelection::MissionTwoSelection() : ComponentOf(LevelGroups::Second) {}
