@@ -43,16 +43,7 @@ protected:
         click("Canvas/PlayButton");
     }
 
-    void seconds(double s) { engine().runFor(s); }
-    void frames(int n) { engine().runFrames(n); }
 
-    void click(const std::string& path) {
-        ASSERT_TRUE(object(path).getComponent<eng::Button>()->click()) << path << " not clickable";
-    }
-    bool active(const std::string& path) { return object(path).activeInHierarchy(); }
-    float timeScale() { return eng::Time::timeScale(); }
-    int pref(std::string_view key) { return eng::PlayerPrefs::getInt(key); }
-    void setPref(std::string_view key, int value) { eng::PlayerPrefs::setInt(key, value); }
 
     GameManager1& manager() { return *GameManager1::instance; }
     GameDialogs& dialogs() { return *GameDialogs::instance; }
