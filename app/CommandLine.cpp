@@ -160,10 +160,12 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         "run", "Run from one scene for a while, feed a script's steps at their times, print the "
                "log and write the final state");
     addRunOptions(*run, raw);
+    CLI::App* scenes =
+        app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
 
-    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run") {
+    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes") {
         return exitWith(badCommandLine, fmt::format("snowbound: unknown command \"{}\"; the "
-                                                    "commands are: run (see --help)\n",
+                                                    "commands are: run, scenes (see --help)\n",
                                                     printable(args[1])));
     }
     // CLI11 takes the arguments last first, without the program name.
@@ -178,6 +180,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         std::ostringstream err;
         const int code = app.exit(error, out, err);
         return code == 0 ? exitWith(0, out.str()) : exitWith(badCommandLine, err.str());
+    }
+    if (scenes->parsed()) {
+        Parsed parsed;
+        parsed.listScenes = true;
+        return parsed;
     }
     try {
         checkRun(raw);

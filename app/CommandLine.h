@@ -1,5 +1,6 @@
 #pragma once
-// The command line of `snowbound`: `snowbound run ...` (see --help). Each
+// The command line of `snowbound`: `snowbound run ...` and `snowbound scenes`
+// (see --help). Each
 // subcommand's options are checked for form here; a bad value gets a message
 // naming it and exit status 2.
 #include "app/RunOptions.h"
@@ -14,6 +15,7 @@ class CommandLine {
 public:
     struct Parsed {
         std::optional<RunOptions> run; // set when a run was asked for
+        bool listScenes = false;       // `snowbound scenes`: print the build order
         int exitCode = 0;              // otherwise: 0 after help, 2 on a bad command line
         std::string message;           // help for stdout, or the error for stderr
     };

@@ -54,6 +54,8 @@ public:
            StartupBuilder startup = {});
 
     int run(const RunOptions& options);
+    // Prints the build order, one "POSITION NAME" a line; returns 0.
+    int listScenes() const;
 
 private:
     struct Outcome {

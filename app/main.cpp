@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
     try {
         const app::CommandLine::Parsed parsed =
             app::CommandLine::parse(std::vector<std::string>(argv, argv + argc));
-        if (!parsed.run) {
+        if (!parsed.run && !parsed.listScenes) {
             (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
             return parsed.exitCode;
         }
         app::Runner runner(content::buildOrder(), std::cout, std::cerr,
                            content::buildStartupObjects);
-        return runner.run(*parsed.run);
+        return parsed.listScenes ? runner.listScenes() : runner.run(*parsed.run);
     } catch (const std::exception& error) {
         std::cerr << "internal error: " << error.what() << std::endl;
     } catch (...) {

@@ -1,6 +1,6 @@
 #include "content/BuildOrder.h"
 
-#include "content/PlaceholderScenes.h"
+#include "content/MenuScenes.h"
 #include "content/SnowGameplayScene.h"
 #include "game/state/SceneNames.h"
 
@@ -12,8 +12,10 @@ eng::SceneRegistry buildOrder() {
     eng::SceneRegistry scenes;
     scenes.add(std::string(SceneNames::Start), buildStartScene);
     scenes.add(std::string(SceneNames::MainMenu), buildMainMenuScene);
+    scenes.add(std::string(SceneNames::ModeList), buildModeListScene);
     scenes.add(std::string(SceneNames::LevelList), buildLevelListScene);
     scenes.add(std::string(SceneNames::SnowGameplay), buildSnowGameplayScene);
+    scenes.add(std::string(SceneNames::GroupGameplay), buildGroupGameplayScene);
     return scenes;
 }
 

@@ -1,6 +1,5 @@
 #include "content/SceneKit.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 
 namespace content {
@@ -19,12 +18,24 @@ void addCaptionedCamera(eng::Scene& scene, std::string_view caption) {
     text.addComponent<eng::Text>().text = std::string(caption);
 }
 
+eng::GameObject& addPanel(eng::Scene& scene, eng::GameObject* parent, std::string name,
+                          bool active) {
+    eng::GameObject& panel = scene.createObject(std::move(name), parent);
+    panel.setActive(active);
+    return panel;
+}
+
 eng::GameObject& addButton(eng::Scene& scene, eng::GameObject& parent, std::string name,
                            eng::Behaviour& target, std::string operation,
                            std::vector<eng::Value> args) {
     eng::GameObject& button = scene.createObject(std::move(name), &parent);
     button.addComponent<eng::Button>().bind(target, std::move(operation), std::move(args));
     return button;
+}
+
+void lockEntry(eng::Scene& scene, eng::GameObject& entry) {
+    entry.getComponent<eng::Button>()->interactable = false;
+    addPanel(scene, &entry, "Lock");
 }
 
 } // namespace content

@@ -1,18 +1,33 @@
 #pragma once
 // Small helpers the scene builders share.
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace content {
+
+// The click every menu button plays first.
+inline const eng::AudioClip ButtonClick{"ButtonClick"};
 
 // "Main Camera", tagged "MainCamera", with an audio source.
 eng::GameObject& addMainCamera(eng::Scene& scene);
 // A camera plus a canvas with one caption text.
 void addCaptionedCamera(eng::Scene& scene, std::string_view caption);
+// An object under `parent` (or at the root), active or not.
+eng::GameObject& addPanel(eng::Scene& scene, eng::GameObject* parent, std::string name,
+                          bool active = true);
+// A screen's controller object: the behaviour T on an object with the audio
+// source its buttons' clicks play on.
+template <class T> T& addScreen(eng::Scene& scene, std::string name) {
+    eng::GameObject& holder = scene.createObject(std::move(name));
+    holder.addComponent<eng::AudioSource>();
+    return holder.addComponent<T>();
+}
 // A button object wired to one operation of `target`, named as text; a name
 // the target lacks fails the scene's build.
 eng::GameObject& addButton(eng::Scene& scene, eng::GameObject& parent, std::string name,
@@ -27,5 +42,8 @@ eng::GameObject& addButton(eng::Scene& scene, eng::GameObject& parent, std::stri
     button.addComponent<eng::Button>().bind<Operation>(target, std::move(args));
     return button;
 }
+// A locked list entry: its button starts not interactable and its first child
+// is the lock overlay, which the list hides once the entry opens.
+void lockEntry(eng::Scene& scene, eng::GameObject& entry);
 
 } // namespace content

@@ -1,23 +1,34 @@
 #include "content/SnowGameplayScene.h"
 
+#include "content/DataFile.h"
 #include "content/SceneKit.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameDialogs.h"
 #include "game/flow/GameManager1.h"
+#include "game/flow/LevelIntro.h"
+#include "game/flow/LevelManger.h"
+#include "game/flow/ObjectiveHandler.h"
+#include "game/flow/TimeController.h"
+#include "game/menus/ChangeEnviroment.h"
+#include "kits/envswitch/EnvironmentSwitcher.h"
+
+#include <fmt/format.h>
+
+#include <array>
 
 namespace content {
 namespace {
 
-const eng::AudioClip ButtonClick{"ButtonClick"};
+constexpr int maxTimeLimit = 24 * 60 * 60;
+constexpr std::array environments{"SpaceScene1", "SpaceScene2", "SpaceScene3", "SpaceScene4"};
 const eng::AudioClip LevelComplete{"LevelComplete"};
 const eng::AudioClip LevelFail{"LevelFail"};
 
 eng::GameObject& panel(eng::Scene& scene, eng::GameObject& canvas, std::string name,
                        bool active = false) {
-    eng::GameObject& p = scene.createObject(std::move(name), &canvas);
-    p.setActive(active);
-    return p;
+    return addPanel(scene, &canvas, std::move(name), active);
 }
 
 // A button that hides `owner` after its operation ran, as the prompt and Play
@@ -101,10 +112,108 @@ void addPlayControls(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     c.manager.AttemptImage = &attempt;
 }
 
+ObjectiveTypes objectiveType(const DataField& field) {
+    const std::string type = field.text();
+    if (type == "Secure") {
+        return ObjectiveTypes::Secure;
+    }
+    if (type == "Kill") {
+        return ObjectiveTypes::Kill;
+    }
+    if (type == "Rescue") {
+        return ObjectiveTypes::Rescue;
+    }
+    field.fail(fmt::format("\"{}\" is not an objective type (Secure, Kill or Rescue)", type));
+}
+
+// One objective: its targets are named objects under the level's content root,
+// made here as markers that the objective reveals.
+Objective addObjective(eng::Scene& scene, eng::GameObject& root, const DataField& data) {
+    Objective objective;
+    objective.type = objectiveType(data["type"]);
+    for (const DataField& target : data["targets"].elements()) {
+        AssociatedObject associated;
+        associated.AObject = &addPanel(scene, &root, target.text(), false);
+        associated.DisableOnNext = true;
+        objective.AsociatedObjects.push_back(associated);
+    }
+    return objective;
+}
+
+// Per level: a content root, its time limit and its objectives.
+void addLevels(eng::Scene& scene, LevelManger& content, TimeController& timer,
+               ObjectiveHandler& objectives, const DataField& levels) {
+    eng::GameObject& holder = scene.createObject("Levels");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const DataField level = levels[i];
+        eng::GameObject& root = addPanel(scene, &holder, fmt::format("Level{}", i), false);
+        content.ActiveLevels.push_back(&root);
+        timer.timeToCompleteLevels.push_back(level["timeLimit"].wholeNumber(1, maxTimeLimit));
+        Level& objectiveList = objectives.AllObjectives.emplace_back();
+        for (const DataField& objective : level["objectives"].elements()) {
+            objectiveList.All.push_back(addObjective(scene, root, objective));
+        }
+    }
+}
+
+struct LevelHud {
+    eng::Text& statement;
+    eng::Text& timer;
+    eng::Text& timeUp;
+    eng::Image& fade;
+    eng::Text& hint;
+    eng::GameObject& intro;
+};
+
+LevelHud addLevelHud(eng::Scene& scene, eng::GameObject& canvas) {
+    eng::Text& statement = scene.createObject("Statement", &canvas).addComponent<eng::Text>();
+    eng::Text& timer = scene.createObject("TimerText", &canvas).addComponent<eng::Text>();
+    eng::GameObject& timeUpPanel = addPanel(scene, &canvas, "TimeUpPanel", false);
+    eng::Text& timeUp = scene.createObject("TimeUpText", &timeUpPanel).addComponent<eng::Text>();
+    eng::Image& fade = addPanel(scene, &canvas, "Fade", false).addComponent<eng::Image>();
+    fade.color.a = 0.0f;
+    eng::GameObject& hintPanel = addPanel(scene, &canvas, "HintPanel", false);
+    eng::Text& hint = scene.createObject("HintText", &hintPanel).addComponent<eng::Text>();
+    eng::GameObject& intro = addPanel(scene, &canvas, "IntroPanel", false);
+    return {statement, timer, timeUp, fade, hint, intro};
+}
+
+void addLevelRules(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& camera) {
+    const DataField data = DataFile::load("snow_gameplay.json").root();
+    const LevelHud hud = addLevelHud(scene, canvas);
+
+    auto& content = addScreen<LevelManger>(scene, "LevelManager");
+    content.textStatment = &hud.statement;
+    content.clip = eng::AudioClip{"LevelStart"};
+    auto& timer = scene.createObject("LevelTimer").addComponent<TimeController>();
+    timer.timecounterText = &hud.timer;
+    timer.TimeUptext = &hud.timeUp;
+    auto& objectives = scene.createObject("Objectives").addComponent<ObjectiveHandler>();
+    objectives.toFade = &hud.fade;
+    objectives.lastcheckpointtext = &hud.hint;
+    addLevels(scene, content, timer, objectives, data["levels"]);
+
+    auto& intro = scene.createObject("Intro").addComponent<LevelIntro>();
+    intro.Cam = &camera;
+    intro.ToEnable.push_back(&hud.intro);
+    intro.delay = static_cast<float>(data["introSeconds"].wholeNumber(0, 60));
+}
+
+// The environment objects, one of which the saved "Enviroment" switches on.
+void addEnvironment(eng::Scene& scene) {
+    eng::GameObject& holder = scene.createObject("Environment");
+    auto& switcher = holder.addComponent<kits::envswitch::EnvironmentSwitcher>();
+    for (const char* name : environments) {
+        switcher.environments.push_back(&addPanel(scene, &holder, name, false));
+    }
+    holder.addComponent<ChangeEnviroment>();
+}
+
 } // namespace
 
 void buildSnowGameplayScene(eng::Scene& scene) {
-    auto& music = *addMainCamera(scene).getComponent<eng::AudioSource>();
+    eng::GameObject& camera = addMainCamera(scene);
+    auto& music = *camera.getComponent<eng::AudioSource>();
     music.clip = eng::AudioClip{"GameplayMusic"};
     music.loop = true;
     music.playOnAwake = true;
@@ -112,6 +221,8 @@ void buildSnowGameplayScene(eng::Scene& scene) {
     eng::GameObject& canvas = scene.createObject("Canvas");
     addPlayControls(scene, canvas, controller);
     addDialogs(scene, canvas, controller);
+    addLevelRules(scene, canvas, camera);
+    addEnvironment(scene);
 }
 
 } // namespace content

@@ -5,7 +5,7 @@
 
 namespace content {
 
-// "PushMessaging", holding the push-message handler.
+// "PushMessaging", holding the push-message handler; the store's addresses.
 void buildStartupObjects(eng::Scene& persistent);
 
 } // namespace content

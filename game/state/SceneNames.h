@@ -8,10 +8,14 @@ namespace SceneNames {
 
 inline constexpr std::string_view Start = "Splash";
 inline constexpr std::string_view MainMenu = "MainMenu_Snow";
-// The level list stands directly before the gameplay scene in the build order.
+// The mode list, with the level-group lists on its panels.
+inline constexpr std::string_view ModeList = "ModeSelection";
+// The snow level list stands directly before the snow gameplay scene.
 inline constexpr std::string_view LevelList = "LevelSelection";
 inline constexpr std::string_view SnowGameplay = "Snow_GP";
+// The gameplay scene of the level groups (the hunting levels).
+inline constexpr std::string_view GroupGameplay = "GamePlay";
 
-inline constexpr std::array all{Start, MainMenu, LevelList, SnowGameplay};
+inline constexpr std::array all{Start, MainMenu, ModeList, LevelList, SnowGameplay, GroupGameplay};
 
 } // namespace SceneNames

@@ -96,7 +96,18 @@ TEST_P(CommandLineRunTest, ExitsWithItsStatusAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
                          ::testing::Values(CommandCase{{"--help"}, 0, true, "run"},
                                            CommandCase{{"run", "--help"}, 0, true, "--scene NAME"},
-                                           CommandCase{{}, 2, false, "subcommand"}));
+                                           CommandCase{{}, 2, false, "subcommand"},
+                                           CommandCase{{"scenes"},
+                                                       0,
+                                                       true,
+                                                       "0 Splash\n1 MainMenu_Snow\n2 "
+                                                       "ModeSelection\n3 LevelSelection\n4 "
+                                                       "Snow_GP\n5 GamePlay\n"},
+                                           CommandCase{{"fly"},
+                                                       2,
+                                                       false,
+                                                       "unknown command \"fly\"; the commands "
+                                                       "are: run, scenes"}));
 
 // A run the runner refuses with exit 2. "@" in the arguments and the message
 // stands for the test's own folder; a script, when given, is written there.
@@ -178,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--scene", "Nowhere"},
                 "",
                 "unknown scene \"Nowhere\"; the scenes are: Splash, MainMenu_Snow, "
-                "LevelSelection, Snow_GP",
+                "ModeSelection, LevelSelection, Snow_GP, GamePlay",
                 true},
         Refusal{"BadPref", snowGp({"--pref", "Tank1=lots"}), "", "--pref \"Tank1=lots\"", true},
         Refusal{"EndlessScript", snowGp({"--script", "/dev/zero"}), "",
@@ -380,5 +391,32 @@ INSTANTIATE_TEST_SUITE_P(StartingScenes, PushRunTest,
                              return info.param.size() == 1 ? std::string("FromStart")
                                                            : std::string("SnowGameplay");
                          });
+
+} // namespace
+
+namespace {
+
+// The README's main job: from the start screen through the menus into the
+// first mission, won, and Next back to the level list with the next card.
+TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
+    const TempDir dir;
+    const Finished r =
+        runSnowbound({"run", "--from-start", "--seconds", "27", "--script",
+                      SNOWBOUND_SCRIPTS_DIR "/first_mission.json", "--dump", dir.file("dump.json")},
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.out, HasSubstr("num 8"));
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(dump["scene"], "LevelSelection");
+    EXPECT_EQ(dump["timeScale"], 1.0);
+    EXPECT_EQ(dump["globals"]["CurrLevelIndex"], 0) << "Next after the road clearing";
+    EXPECT_EQ(dump["globals"]["tweenCheck"], 1);
+    EXPECT_EQ(dump["prefs"]["Tank1"], 2) << "winning the road clearing opens the second card";
+    EXPECT_EQ(objectAt(dump, "Canvas/LevelSelection/Card1")["active"], true);
+    EXPECT_EQ(objectAt(dump, "Canvas/LevelSelection/Card0")["active"], false);
+    EXPECT_EQ(objectAt(dump, "Canvas/LevelSelection/Card1/Lock")["active"], false)
+        << "the second card is open";
+}
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "engine/core/Statics.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace testing_support {
 
@@ -53,6 +56,17 @@ protected:
         return *o;
     }
     const eng::LogSink& log() const { return eng::Debug::sink(); }
+
+    // Stepping a scene the way a player would.
+    void seconds(double s) { engine().runFor(s); }
+    void frames(int n) { engine().runFrames(n); }
+    void click(const std::string& path) {
+        ASSERT_TRUE(object(path).getComponent<eng::Button>()->click()) << path << " not clickable";
+    }
+    bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+    float timeScale() const { return eng::Time::timeScale(); }
+    int pref(std::string_view key) const { return eng::PlayerPrefs::getInt(key); }
+    void setPref(std::string_view key, int value) { eng::PlayerPrefs::setInt(key, value); }
     eng::Preferences& prefs() { return *prefs_; }
 
 private:

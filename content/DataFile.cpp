@@ -1,0 +1,121 @@
+#include "content/DataFile.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#ifndef SNOWBOUND_DATA_DIR
+#error "SNOWBOUND_DATA_DIR must name the content/data folder"
+#endif
+
+namespace content {
+
+using nlohmann::json;
+
+namespace {
+
+std::string where(const std::string& file, const std::string& path) {
+    return path.empty() ? file : file + ": " + path;
+}
+
+const char* kindOf(json::value_t type) {
+    switch (type) {
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "a list";
+    case json::value_t::string:
+        return "a text";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+        return "a whole number";
+    default:
+        return "a value";
+    }
+}
+
+} // namespace
+
+void DataField::fail(std::string_view problem) const {
+    throw BadData(fmt::format("{}: {}", where(file_, path_), problem));
+}
+
+const json& DataField::expect(json::value_t type, std::string_view what) const {
+    const bool wholeNumberWanted = type == json::value_t::number_integer;
+    const bool matches = wholeNumberWanted ? value_->is_number_integer() : value_->type() == type;
+    if (!matches) {
+        fail(fmt::format("expected {}, found {}", what, value_->dump()));
+    }
+    return *value_;
+}
+
+DataField DataField::operator[](std::string_view field) const {
+    const json& object = expect(json::value_t::object, kindOf(json::value_t::object));
+    const auto found = object.find(field);
+    const std::string path = path_.empty() ? std::string(field) : path_ + "." + std::string(field);
+    if (found == object.end()) {
+        at(path, *value_).fail("missing");
+    }
+    return at(path, *found);
+}
+
+DataField DataField::operator[](std::size_t index) const {
+    const json& array = expect(json::value_t::array, kindOf(json::value_t::array));
+    if (index >= array.size()) {
+        fail(fmt::format("has {} entries, needs at least {}", array.size(), index + 1));
+    }
+    return at(fmt::format("{}[{}]", path_, index), array[index]);
+}
+
+std::size_t DataField::size() const {
+    return expect(json::value_t::array, kindOf(json::value_t::array)).size();
+}
+
+bool DataField::has(std::string_view field) const {
+    return value_->is_object() && value_->contains(field);
+}
+
+int DataField::wholeNumber(int min, int max) const {
+    const json& number = expect(json::value_t::number_integer, "a whole number");
+    const auto value = number.get<long long>();
+    if (value < min || value > max) {
+        fail(fmt::format("{} is outside {}..{}", value, min, max));
+    }
+    return static_cast<int>(value);
+}
+
+std::string DataField::text() const {
+    return expect(json::value_t::string, kindOf(json::value_t::string)).get<std::string>();
+}
+
+std::vector<DataField> DataField::elements() const {
+    std::vector<DataField> out;
+    for (std::size_t i = 0; i < size(); ++i) {
+        out.push_back((*this)[i]);
+    }
+    return out;
+}
+
+DataFile::DataFile(std::string name, json json)
+    : name_(std::move(name)), json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
+
+DataFile DataFile::load(std::string_view name) {
+    const std::string shown = "content/data/" + std::string(name);
+    const std::filesystem::path path = std::filesystem::path(SNOWBOUND_DATA_DIR) / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw BadData(fmt::format("{}: cannot be read (looked in {})", shown, path.string()));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return DataFile(shown, json::parse(text.str()));
+    } catch (const json::parse_error& error) {
+        throw BadData(fmt::format("{}: not JSON: {}", shown, error.what()));
+    }
+}
+
+} // namespace content
