@@ -23,6 +23,7 @@ Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs
     Application::bind(&application_);
     SceneManager::bind(&loader_);
     PlayerPrefs::install(prefs_);
+    PhysicsWorld::bind(&physics_);
     Random::seed(settings_.seed);
     Debug::sink().setClock([this] { return std::pair{time_.frameCount, time_.time}; });
     startQueue_.reserve(256);
@@ -32,6 +33,9 @@ Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs
 Engine::~Engine() {
     unloadScene();
     tearDownKeptObjects();
+    if (PhysicsWorld::current() == &physics_) {
+        PhysicsWorld::bind(nullptr);
+    }
     Debug::sink().setClock({});
     PlayerPrefs::install(nullptr);
     SceneManager::bind(nullptr);
@@ -102,6 +106,7 @@ void Engine::completeSceneLoad() {
         // Settled first: a load that the new scene's hooks ask for is the next one.
         loader_.completed();
         unloadScene();
+        physics_.beginScene();
         buildScene(*index);
     }
 }
@@ -143,6 +148,7 @@ void Engine::runPhysicsSteps() {
     while (physicsLag_ + 1e-9 >= step && steps < settings_.maxPhysicsStepsPerFrame) {
         forEachReady(FrameHook::FixedUpdate,
                      [](Behaviour& b) { guarded(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
+        physics_.step(static_cast<float>(step));
         physicsLag_ -= step;
         ++steps;
     }
@@ -274,12 +280,14 @@ void Engine::unloadScene() {
         return;
     }
     tearDownAll(*scene_);
+    physics_.sendExitsOfDestroyed(); // kept objects hear of what left with the scene
     scene_.reset();
     forgetTheDestroyed();
 }
 
 void Engine::tearDownKeptObjects() {
     tearDownAll(persistent_);
+    physics_.sendExitsOfDestroyed();
     persistent_.removeDestroyed();
     forgetTheDestroyed();
 }
@@ -342,6 +350,9 @@ void Engine::destroyDue() {
                 tearDownDestroyed(*scene);
             }
         }
+        // Colliders going now send their exits while they still exist; the
+        // hooks may destroy more, which go in the same removal.
+        physics_.sendExitsOfDestroyed();
     }
     for (Scene* scene : liveScenes()) {
         if (scene != nullptr) {

@@ -9,6 +9,10 @@
 // and the quit hooks. A frame hook (physics step, every frame, after update,
 // GUI) runs only for behaviours whose class overrides it.
 //
+// Each physics step runs the physics-step hooks, then steps the physics world
+// and sends the contact hooks (see PhysicsWorld). Each load gets a fresh
+// physics world, which the kept objects' colliders join.
+//
 // A load destroys the loaded scene's objects only. What is kept stays as it
 // was: no hooks run for it, its routines and timed calls go on, its pending
 // starts and delayed destroys stay due, and handles to it stay valid. Quit
@@ -22,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RoutineRunner.h"
 #include "engine/time/Scheduler.h"
@@ -84,6 +89,7 @@ public:
     EngineSettings& settings() { return settings_; }
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
+    PhysicsWorld& physics() { return physics_; }
     int guiPass() const { return guiPass_; }
 
     // Runtime. Tools walk activeScene() (may be absent) and persistentScene().
@@ -139,6 +145,8 @@ private:
     SceneLoader loader_;
     Scheduler scheduler_;
     RoutineRunner routines_;
+    // Before the scenes: their colliders leave it as they are torn down.
+    PhysicsWorld physics_;
     std::unique_ptr<Scene> scene_;
     Scene persistent_;
     TemplateStore templates_;

@@ -27,12 +27,30 @@ constexpr FrameHookMask bitOf(FrameHook hook) {
     return static_cast<FrameHookMask>(1u << static_cast<unsigned>(hook));
 }
 
+// The contact hooks, dispatched (like the frame hooks) only to behaviours
+// whose class overrides them.
+enum class ContactHook : std::uint8_t {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit
+};
+inline constexpr int contactHookKinds = 6;
+using ContactHookMask = std::uint8_t;
+inline constexpr ContactHookMask allContactHooks = (1u << contactHookKinds) - 1;
+constexpr ContactHookMask bitOf(ContactHook hook) {
+    return static_cast<ContactHookMask>(1u << static_cast<unsigned>(hook));
+}
+
 class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy keeps the enabled flag and field values but none of the lifecycle.
     Behaviour(const Behaviour& other)
-        : Component(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_) {}
+        : Component(other), enabled_(other.enabled_), frameHooks_(other.frameHooks_),
+          contactHooks_(other.contactHooks_) {}
     ~Behaviour() override = default;
 
     bool enabled() const { return enabled_; }
@@ -90,6 +108,8 @@ public:
     bool started() const { return started_; }
     // The frame hooks this behaviour's class overrides.
     FrameHookMask frameHooks() const { return frameHooks_; }
+    // The contact hooks this behaviour's class overrides.
+    ContactHookMask contactHooks() const { return contactHooks_; }
 
 private:
     friend class LifecycleAccess;
@@ -106,6 +126,7 @@ private:
     // here so a frame reads nothing but the behaviour itself.
     bool readyForFrame_ = false;
     FrameHookMask frameHooks_ = allFrameHooks;
+    ContactHookMask contactHooks_ = allContactHooks;
 };
 
 namespace detail {
@@ -127,6 +148,23 @@ template <class T> constexpr FrameHookMask frameHooksOf() {
     note(detail::overridesBehaviour<&T::update>(), FrameHook::Update);
     note(detail::overridesBehaviour<&T::lateUpdate>(), FrameHook::LateUpdate);
     note(detail::overridesBehaviour<&T::onGUI>(), FrameHook::OnGUI);
+    return mask;
+}
+
+// The contact hooks class T overrides, read the same way.
+template <class T> constexpr ContactHookMask contactHooksOf() {
+    ContactHookMask mask = 0;
+    auto note = [&mask](bool overridden, ContactHook hook) {
+        if (overridden) {
+            mask |= bitOf(hook);
+        }
+    };
+    note(detail::overridesBehaviour<&T::onTriggerEnter>(), ContactHook::TriggerEnter);
+    note(detail::overridesBehaviour<&T::onTriggerStay>(), ContactHook::TriggerStay);
+    note(detail::overridesBehaviour<&T::onTriggerExit>(), ContactHook::TriggerExit);
+    note(detail::overridesBehaviour<&T::onCollisionEnter>(), ContactHook::CollisionEnter);
+    note(detail::overridesBehaviour<&T::onCollisionStay>(), ContactHook::CollisionStay);
+    note(detail::overridesBehaviour<&T::onCollisionExit>(), ContactHook::CollisionExit);
     return mask;
 }
 

@@ -96,6 +96,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
     }
+    Transform::noteChange(); // the world pose may have moved with the parent
     scene_->structureChanged();
     refreshActiveInHierarchy();
 }

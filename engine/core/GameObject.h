@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,6 +41,9 @@ public:
     void setActive(bool active);
     bool destroyPending() const { return destroyPending_; }
     bool compareTag(std::string_view t) const { return tag == t; }
+    // Its place in its scene's order, as of the scene's last refresh of it
+    // (Scene::objectsInOrder()).
+    std::uint32_t orderIndex() const { return orderIndex_; }
 
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
@@ -52,6 +56,7 @@ public:
         T& added = *component;
         if constexpr (std::is_base_of_v<Behaviour, T>) {
             added.Behaviour::frameHooks_ = frameHooksOf<T>();
+            added.Behaviour::contactHooks_ = contactHooksOf<T>();
         }
         attach(std::move(component));
         return added;
@@ -114,6 +119,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    std::uint32_t orderIndex_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

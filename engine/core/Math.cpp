@@ -39,6 +39,10 @@ Vec3 toEuler(Quat rotation) {
                 wrapDegrees(glm::degrees(z)));
 }
 
+float yawOf(Quat rotation) {
+    return toEuler(rotation).y;
+}
+
 Quat lookRotation(Vec3 forward, Vec3 up) {
     if (glm::length(forward) < 1e-6f) {
         return Quat(1, 0, 0, 0);

@@ -16,6 +16,10 @@ inline constexpr float epsilon = 1.401298e-45f; // the smallest positive float
 
 Quat fromEuler(Vec3 degrees);
 Vec3 toEuler(Quat rotation);
+// The heading of a world rotation in degrees, [0, 360): the yaw of its Euler
+// angles, which is the direction its forward axis points across the ground
+// (0 along +z, 90 along +x), whatever its pitch and roll.
+float yawOf(Quat rotation);
 // The angle folded into [0, 360).
 float wrapDegrees(float degrees);
 Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));

@@ -133,6 +133,9 @@ void Scene::rebuildOrder(std::vector<GameObject*>& objects, std::vector<Behaviou
 void Scene::refreshOrder() {
     if (orderStale_ && orderLocks_ == 0) {
         rebuildOrder(orderedObjects_, &orderedBehaviours_, &hookLists_);
+        for (std::size_t i = 0; i < orderedObjects_.size(); ++i) {
+            orderedObjects_[i]->orderIndex_ = static_cast<std::uint32_t>(i);
+        }
         orderStale_ = false;
         ++structureVersion_;
     }

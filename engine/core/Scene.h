@@ -63,9 +63,15 @@ public:
     void lockOrder() { ++orderLocks_; }
     void unlockOrder() { --orderLocks_; }
 
-    // Marks the cached orders stale (an object or component came or went).
-    void structureChanged() { orderStale_ = true; }
+    // Marks the cached orders stale (an object or component came, went or moved).
+    void structureChanged() {
+        orderStale_ = true;
+        ++structureChanges_;
+    }
     std::uint64_t structureVersion() const { return structureVersion_; }
+    // Counts every structureChanged(), at once (the version moves on only when
+    // the order is next read).
+    std::uint64_t structureChanges() const { return structureChanges_; }
 
     // Removes the objects and components marked for destruction.
     void removeDestroyed();
@@ -98,6 +104,7 @@ private:
     bool orderStale_ = true;
     int orderLocks_ = 0;
     std::uint64_t structureVersion_ = 0;
+    std::uint64_t structureChanges_ = 0;
 };
 
 } // namespace eng

@@ -26,11 +26,13 @@ Quat Transform::rotation() const {
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
+    noteChange();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
+    noteChange();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace eng {
@@ -21,11 +22,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        noteChange();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        noteChange();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        noteChange();
+    }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = math::fromEuler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(math::fromEuler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -54,9 +64,16 @@ public:
     // A direct child by exact name, or nullptr.
     Transform* find(std::string_view name) const;
 
+    // Counts every pose change of any transform (setters and re-parenting), so
+    // a reader of many poses (the physics queries) can tell that none moved.
+    // Only ever compared for change: it is never reset.
+    static std::uint64_t changeCount() { return changes_; }
+    static void noteChange() { ++changes_; }
+
 private:
     friend class GameObject;
     friend class Scene;
+    static inline std::uint64_t changes_ = 0;
     GameObject* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};

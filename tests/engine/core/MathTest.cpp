@@ -119,6 +119,45 @@ TEST(Interpolation, LerpAngleGoesTheShortWayRound) {
     }
 }
 
+TEST(Heading, YawOfReadsTheGroundDirectionWhateverThePitchAndRoll) {
+    const struct {
+        Vec3 degrees;
+        float yaw;
+    } cases[] = {
+        {{0, 0, 0}, 0},      {{0, 90, 0}, 90},    {{0, -30, 0}, 330},   {{0, 400, 0}, 40},
+        {{25, 200, 0}, 200}, {{0, 135, 60}, 135}, {{-40, 10, 170}, 10}, {{0, 359.9f, 0}, 359.9f},
+        {{89, 70, 0}, 70}, // nearly straight down, still heading 70
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.degrees.x << "," << c.degrees.y << "," << c.degrees.z);
+        const float yaw = math::yawOf(math::fromEuler(c.degrees));
+        EXPECT_NEAR(yaw, c.yaw, 2e-3f);
+        EXPECT_GE(yaw, 0.0f);
+        EXPECT_LT(yaw, 360.0f);
+    }
+}
+
+TEST(Interpolation, SlerpGoesTheShortWayAndStaysARotation) {
+    const struct {
+        float from, to, t, yaw;
+    } cases[] = {
+        {350, 10, 0.5f, 0},    // across north, not round the back
+        {10, 350, 0.25f, 5},   // the other way across
+        {0, 270, 0.5f, 315},   // 270 is 90 the other way
+        {170, -170, 0.5f, 180} // the same pose written two ways round
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << " at " << c.t);
+        const Quat q =
+            math::slerp(math::fromEuler({0, c.from, 0}), math::fromEuler({0, c.to, 0}), c.t);
+        EXPECT_NEAR(glm::length(q), 1.0f, 1e-5f);
+        EXPECT_NEAR(math::wrapDegrees(math::yawOf(q) - c.yaw + 180.0f) - 180.0f, 0.0f, 1e-3f);
+    }
+    // A quaternion and its negation are one rotation: no half-turn detour.
+    const Quat a = math::fromEuler({0, 20, 0});
+    expectSameRotation(math::slerp(a, -a, 0.5f), a);
+}
+
 class TransformEuler : public SceneTest {};
 
 TEST_F(TransformEuler, WorldAnglesComposeThroughTheParent) {

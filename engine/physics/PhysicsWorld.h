@@ -1,0 +1,95 @@
+#pragma once
+// The physics of the running engine: a Bullet world per loaded scene, which
+// the kept objects' colliders join too, stepped by the engine's fixed step.
+//
+// Colliders and bodies join in their enabled hook and leave in their disabled
+// hook; nothing scans the scene. Each step: forces and moves are applied,
+// colliders follow their transforms, Bullet steps once, dynamic bodies write
+// their poses back, and the contact hooks go out in scene order.
+//
+// A collider that leaves while touching (deactivated, disabled) sends its
+// exits at the next step; one being destroyed sends them as it goes, at the
+// end of the frame (or with its scene), while it still exists.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng {
+
+class Collider;
+class GameObject;
+class RigidBody;
+namespace bullet {
+class World;
+}
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world that colliders, bodies and the Physics queries use; the
+    // running engine binds its own. Without one they take part in nothing.
+    static PhysicsWorld* current() { return current_; }
+    static void bind(PhysicsWorld* world) { current_ = world; }
+
+    // A fresh Bullet world for a scene being loaded: the colliders that still
+    // take part (the kept objects') join it; contacts between them go on.
+    void beginScene();
+    // One physics step of `dt` seconds, contact hooks included.
+    void step(float dt);
+    // The exits owed by colliders being destroyed, sent while they still exist.
+    void sendExitsOfDestroyed();
+
+    // From the colliders' and bodies' own hooks.
+    void addCollider(Collider& collider);
+    void removeCollider(Collider& collider);
+    void forgetCollider(const Collider& collider);
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+
+    bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask);
+    void raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                    std::vector<RaycastHit>& hits);
+    bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                    int layerMask);
+    void ignoreCollision(const Collider& a, const Collider& b, bool ignore);
+    bool ignoresCollision(const Collider& a, const Collider& b) const;
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 gravity) { gravity_ = gravity; }
+
+    // For tests and tools: colliders taking part, pairs in touch, steps run.
+    std::size_t colliderCount() const;
+    std::size_t touchingPairs() const { return tracker_.touching(); }
+    std::uint64_t stepCount() const { return steps_; }
+
+private:
+    void dispatch(std::vector<ContactEvent>& events);
+    void dispatchEvent(const ContactEvent& event);
+    void sendTo(GameObject& receiver, const ContactEvent& event, Collider& other,
+                RigidBody* otherBody, bool sideA);
+    static void sendTrigger(Behaviour& to, ContactHook hook, Collider& other);
+    static void sendCollision(Behaviour& to, ContactHook hook, Collision& collision);
+
+    static inline PhysicsWorld* current_ = nullptr;
+    std::unique_ptr<bullet::World> bullet_;
+    ContactTracker tracker_;
+    std::vector<Touch> touches_;
+    std::vector<ContactEvent> events_;
+    std::vector<int> released_;
+    Collision collision_;
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};
+    std::uint64_t steps_ = 0;
+};
+
+} // namespace eng

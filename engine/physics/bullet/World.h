@@ -1,0 +1,171 @@
+#pragma once
+// The Bullet side of the physics world: one Bullet object per collider that
+// follows its transform (static colliders, a kinematic body's colliders,
+// triggers), and one per dynamic body, whose solid colliders form its
+// compound shape. Colliders are named by slot; a slot outlives its collider's
+// leaving (it is "departed") until the world has sent that collider's exits.
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/bullet/Shapes.h"
+#include "engine/physics/bullet/SteppedWorld.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+
+namespace eng {
+class Collider;
+class RigidBody;
+} // namespace eng
+
+namespace eng::bullet {
+
+class World final : private btOverlapFilterCallback {
+public:
+    World();
+    ~World() override;
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Swaps in a fresh Bullet world; every collider and body joins it again.
+    void rebuild();
+
+    // Joins a collider (or brings back a departed one): its slot.
+    int addCollider(Collider& collider);
+    // The collider leaves the simulation; its slot waits for its exits.
+    void departCollider(int slot, bool destroyed);
+    void releaseSlot(int slot);
+    // The departed slots; with `goingOnly`, those whose collider is being
+    // destroyed (or is gone).
+    void departedSlots(std::vector<int>& out, bool goingOnly) const;
+    // The collider in a slot, live or departed, while it exists.
+    Collider* colliderAt(int slot) const;
+    RigidBody* bodyOf(int slot) const;
+    std::size_t liveColliders() const;
+
+    void addBody(RigidBody& body);
+    void removeBody(RigidBody& body);
+
+    // Brings Bullet in line with the scene: attachments, shapes, poses. For a
+    // step it also applies moves, forces and gravity (and reads `dt`).
+    void prepare(bool forStep, float dt, Vec3 gravity);
+    // The same without moves or forces, when anything may have changed since.
+    void prepareForQuery(Vec3 gravity);
+    void simulate(float dt);
+    void writeBack(float dt);
+    void collectTouches(std::vector<Touch>& touches) const;
+
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask, RaycastHit* nearest,
+                 std::vector<RaycastHit>* all);
+    bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
+                    RaycastHit& hit);
+
+    void setIgnored(const Collider& a, const Collider& b, bool ignore);
+    bool ignored(const Collider& a, const Collider& b) const;
+    void forget(const Collider& collider);
+
+private:
+    enum class SlotState : std::uint8_t { Free, Live, Departed };
+
+    struct ColliderEntry {
+        SlotState state = SlotState::Free;
+        Collider* collider = nullptr; // while live
+        Ref<Collider> handle;         // while departed too
+        bool destroyed = false;
+        RigidBody* body = nullptr; // the body it was attached to at the last prepare
+        int bodySlot = -1;         // a solid part of this dynamic body
+        int childIndex = -1;       // its place in that body's compound
+        bool trigger = false;
+        bool moved = false; // a collider with no body that its transform has moved
+        ColliderShape described;
+        Vec3 scale{1};
+        ScaledShape scaled;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btRigidBody> object; // its own Bullet object, when not a part
+        Vec3 position{0};                    // world pose of the shape's centre
+        Quat rotation{1, 0, 0, 0};
+        Vec3 partPosition{0}; // the same in its dynamic body's frame, as its compound has it
+        Quat partRotation{1, 0, 0, 0};
+    };
+
+    struct BodyEntry {
+        RigidBody* body = nullptr; // nullptr: a free slot
+        bool dynamic = false;      // as built
+        bool dirty = true;         // its Bullet body must be rebuilt
+        float mass = 1.0f;
+        std::vector<int> parts; // collider slots, in compound order
+        std::unique_ptr<btCompoundShape> compound;
+        std::unique_ptr<btRigidBody> object; // dynamic only
+        Vec3 position{0};                    // its transform as last seen
+        Quat rotation{1, 0, 0, 0};
+        Vec3 stepPosition{0}; // as of the last step, for a kinematic body's velocity
+        Quat stepRotation{1, 0, 0, 0};
+        bool reportedBadMass = false;
+    };
+
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    bool mayMeet(int a, int b) const;
+    bool mayMeetBody(int collider, int body) const;
+    int colliderOf(const btCollisionObject* object, int part) const;
+    Vec3 velocityOf(int slot) const;
+
+    void makeBulletWorld();
+    void dropBulletWorld();
+    bool refreshShape(int slot);
+    void noteProblem(int slot, const std::string& problem) const;
+    void updatePose(int slot);
+    void attach(int slot);
+    void makeObject(int slot);
+    void detach(int slot);
+    void reattach();
+    void syncCollider(int slot);
+    std::uint64_t structureChanges() const;
+
+    void removeBodyObject(BodyEntry& body);
+    float usableMass(BodyEntry& body);
+    void rebuildBody(int bodySlot);
+    void checkMode(BodyEntry& body);
+    void syncParts(BodyEntry& body);
+    void followTeleport(BodyEntry& body);
+    void applyMoves();
+    void applyForces(BodyEntry& body, float dt, Vec3 gravity);
+
+    bool mayBeHit(int slot, int layerMask) const;
+    bool rayMayHit(int slot, Vec3 origin, int layerMask) const;
+    bool overlapsSphere(int slot, Vec3 center, float radius) const;
+    void fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) const;
+
+    friend class RayFilter;
+    friend class SphereFilter;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<SteppedWorld> world_;
+    btSphereShape placeholder_{0.1f}; // the shape of a dynamic body with no solid part
+
+    std::vector<ColliderEntry> colliders_;
+    std::vector<int> freeColliders_;
+    std::vector<BodyEntry> bodies_;
+    std::vector<int> freeBodies_;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored_;
+    bool attachmentsDirty_ = true;
+    std::uint64_t seenStructure_ = 0;
+    std::uint64_t seenTransforms_ = ~std::uint64_t{0};
+};
+
+} // namespace eng::bullet
