@@ -2,6 +2,7 @@
 // beside its floor: one bare virtual call a frame to as many separately
 // allocated objects. Compare the two `per_behaviour` and `per_object` figures
 // of the same run; their ratio is what the loop adds.
+#include "bench/support/RunWithReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
@@ -148,12 +149,5 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWith<RatioReporter>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // seconds and on frames, timed calls repeating and rescheduling themselves.
 // Global operator new is replaced by a counting one; any allocation in the
 // measured frames fails the benchmark.
+#include "bench/support/CountingAllocator.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
@@ -13,79 +14,6 @@
 #include <cstdlib>
 #include <new>
 #include <string>
-
-namespace {
-std::uint64_t allocations = 0;
-
-void* countedAllocation(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-    ++allocations;
-    const auto align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return countedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAllocation(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return countedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return countedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return countedAlignedAllocation(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return countedAlignedAllocation(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -145,7 +73,7 @@ public:
 };
 
 void BM_SteadyFrameAllocations(benchmark::State& state) {
-    const std::uint64_t atStart = allocations;
+    const std::uint64_t atStart = bench_support::allocations;
     eng::SceneRegistry scenes;
     scenes.add("Level", [](eng::Scene& s) {
         for (int i = 0; i < 1000; ++i) {
@@ -160,16 +88,16 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     eng::Engine engine(std::move(scenes));
     engine.loadScene(0);
     engine.runFrames(240); // four seconds: every list has reached its working size
-    if (allocations == atStart) {
+    if (bench_support::allocations == atStart) {
         state.SkipWithError("the counting operator new is not in use");
         return;
     }
 
     std::uint64_t counted = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations;
+        const std::uint64_t before = bench_support::allocations;
         engine.frame();
-        counted += allocations - before;
+        counted += bench_support::allocations - before;
     }
 
     const double perFrame = static_cast<double>(counted) / static_cast<double>(state.iterations());

@@ -1,0 +1,116 @@
+// One frame of "Snow_GP" at the road-clearing level, with all three machines
+// standing, the loader driving, every rig dragged and the machine audio
+// running, the physics step included: time per frame and per behaviour, and
+// the allocations of a steady frame (which must be none). Beside it the floor
+// of the same run: a bare virtual call a frame on as many separately
+// allocated objects as the scene has behaviours.
+#include "bench/support/CountingAllocator.h"
+#include "content/BuildOrder.h"
+#include "engine/app/Engine.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/ui/Button.h"
+#include "game/state/GlobalScripts.h"
+#include "kits/controls/OnScreenControls.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BenchUpdatable {
+public:
+    virtual ~BenchUpdatable() = default;
+    virtual void update() = 0;
+};
+
+class BenchTicker : public BenchUpdatable {
+public:
+    void update() override { ++count; }
+    unsigned long count = 0;
+};
+
+namespace {
+
+constexpr int roadClearing = 8;
+std::size_t behavioursInLastRun = 0;
+
+std::size_t countBehaviours(eng::Scene& scene) {
+    std::size_t n = 0;
+    for (const eng::GameObject* object : scene.objectsInOrder()) {
+        for (const auto& component : object->components()) {
+            n += dynamic_cast<const eng::Behaviour*>(component.get()) != nullptr ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+// Every machine's rig group shown and every drag held, so all rules run.
+void operateEverything(eng::Engine& engine) {
+    eng::Scene& scene = *engine.activeScene();
+    for (const char* group : {"ExcavatorObjs", "TruckObjs", "LoaderObjs"}) {
+        scene.findByPath(group)->setActive(true);
+    }
+    for (const char* axis : {"Joystick Move X", "Joystick Move Y", "Horizontal", "Mouse X"}) {
+        kits::controls::OnScreenControls::setAxis(axis, 0.3f);
+    }
+    engine.input().setAxis("Drive Throttle", 0.5f);
+    engine.input().setAxis("Drive Steer", 0.2f);
+}
+
+void BM_SnowGameplayFrame(benchmark::State& state) {
+    eng::Preferences prefs;
+    GlobalScripts::CurrLevelIndex = roadClearing;
+    eng::Engine engine(content::buildOrder(), {}, &prefs);
+    engine.loadScene("Snow_GP");
+    engine.runFrames(60);
+    engine.activeScene()->findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
+    operateEverything(engine);
+    engine.runFrames(600); // past the intro and the touch hint: a steady frame
+
+    std::uint64_t counted = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench_support::allocations;
+        engine.frame();
+        counted += bench_support::allocations - before;
+    }
+    behavioursInLastRun = countBehaviours(*engine.activeScene());
+    state.counters["behaviours"] = static_cast<double>(behavioursInLastRun);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counted) / static_cast<double>(state.iterations());
+    state.counters["per_behaviour"] = benchmark::Counter(
+        static_cast<double>(behavioursInLastRun),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    if (counted > 0) {
+        state.SkipWithError(("a steady frame allocated: " + std::to_string(counted) +
+                             " allocations over " + std::to_string(state.iterations()) + " frames")
+                                .c_str());
+    }
+}
+BENCHMARK(BM_SnowGameplayFrame)->Unit(benchmark::kMicrosecond);
+
+[[gnu::optimize("no-devirtualize-speculatively")]] void
+BM_BareVirtualFloor(benchmark::State& state) {
+    const std::size_t objects = behavioursInLastRun > 0 ? behavioursInLastRun : 200;
+    std::vector<std::unique_ptr<BenchUpdatable>> all;
+    for (std::size_t i = 0; i < objects; ++i) {
+        all.push_back(std::make_unique<BenchTicker>());
+    }
+    for (auto _ : state) {
+        for (const auto& o : all) {
+            o->update();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["per_object"] = benchmark::Counter(
+        static_cast<double>(objects),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BareVirtualFloor)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
