@@ -2,6 +2,8 @@
 
 #include "app/Printable.h"
 
+#include "kits/controls/OnScreenControls.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -261,6 +263,38 @@ ScriptAction readKey(const StepReader& reader) {
     return KeyAction{reader.text("key"), reader.flag("down")};
 }
 
+// "source" picks who supplies the axis; without it, the on-screen controls'
+// own axes go to them and every other name to the device's input.
+AxisAction::Source readAxisSource(const StepReader& reader, const std::string& axis) {
+    const Json* source = reader.find("source");
+    if (source == nullptr) {
+        return kits::controls::OnScreenControls::hasAxis(axis) ? AxisAction::Source::Controls
+                                                               : AxisAction::Source::Input;
+    }
+    if (*source == "controls") {
+        if (!kits::controls::OnScreenControls::hasAxis(axis)) {
+            reader.fail("the on-screen controls have no axis " + inQuotes(axis));
+        }
+        return AxisAction::Source::Controls;
+    }
+    if (*source == "input") {
+        return AxisAction::Source::Input;
+    }
+    reader.fail("\"source\" must be \"controls\" or \"input\", found " + describe(*source));
+}
+
+ScriptAction readAxis(const StepReader& reader) {
+    AxisAction action;
+    action.axis = reader.text("axis");
+    const Json& value = reader.require("value");
+    if (!value.is_number() || value.get<double>() < -1.0 || value.get<double>() > 1.0) {
+        reader.fail("\"value\" must be a number from -1 to 1, found " + describe(value));
+    }
+    action.value = value.get<float>();
+    action.source = readAxisSource(reader, action.axis);
+    return action;
+}
+
 ScriptAction readQuit(const StepReader& reader) {
     if (!reader.flag("quit")) {
         reader.fail("\"quit\" must be true (leave the step out to keep running)");
@@ -318,8 +352,8 @@ struct ActionKind {
 const std::vector<ActionKind>& actionKinds() {
     static const std::vector<ActionKind> kinds{
         {"click", {}, readClick},   {"call", {"on", "args"}, readCall},
-        {"key", {"down"}, readKey}, {"quit", {}, readQuit},
-        {"push", {}, readPush},
+        {"key", {"down"}, readKey}, {"axis", {"value", "source"}, readAxis},
+        {"quit", {}, readQuit},     {"push", {}, readPush},
     };
     return kinds;
 }

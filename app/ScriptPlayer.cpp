@@ -2,6 +2,8 @@
 
 #include "app/Printable.h"
 
+#include "kits/controls/OnScreenControls.h"
+
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -192,6 +194,14 @@ void ScriptPlayer::act(const ScriptStep&, const KeyAction& key) {
         engine_.input().pressKey(key.key);
     } else {
         engine_.input().releaseKey(key.key);
+    }
+}
+
+void ScriptPlayer::act(const ScriptStep&, const AxisAction& axis) {
+    if (axis.source == AxisAction::Source::Controls) {
+        kits::controls::OnScreenControls::setAxis(axis.axis, axis.value);
+    } else {
+        engine_.input().setAxis(axis.axis, axis.value);
     }
 }
 

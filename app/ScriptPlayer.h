@@ -50,6 +50,7 @@ private:
     void act(const ScriptStep& step, const ClickAction& click);
     void act(const ScriptStep& step, const CallAction& call);
     void act(const ScriptStep& step, const KeyAction& key);
+    void act(const ScriptStep& step, const AxisAction& axis);
     void act(const ScriptStep& step, const QuitAction& quit);
     void act(const ScriptStep& step, const PushAction& push);
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);

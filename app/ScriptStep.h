@@ -30,13 +30,23 @@ struct KeyAction {
     bool down = true;
 };
 
+// Holds a named axis at a value until a later step changes it: the on-screen
+// controls' drags or the device's own input axes (driving).
+struct AxisAction {
+    enum class Source { Controls, Input };
+    std::string axis;
+    float value = 0.0f;
+    Source source = Source::Controls;
+};
+
 struct QuitAction {};
 
 struct PushAction {
     kits::push_sdk::Message message;
 };
 
-using ScriptAction = std::variant<ClickAction, CallAction, KeyAction, QuitAction, PushAction>;
+using ScriptAction =
+    std::variant<ClickAction, CallAction, KeyAction, AxisAction, QuitAction, PushAction>;
 
 struct ScriptStep {
     std::size_t index = 0; // position in the script's array, counted from 0

@@ -1,6 +1,7 @@
 #include "app/StateDump.h"
 
 #include "engine/app/Engine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/state/GlobalScripts.h"
 #include "kits/analytics_sdk/Analytics.h"
+#include "kits/vehicle/VehicleController.h"
 
 #include <cerrno>
 #include <cstring>
@@ -36,12 +38,34 @@ void addUiState(Json& out, const eng::GameObject& object) {
     }
 }
 
+// What a source plays now and the one-shots it played (its bounded history).
+void addAudioState(Json& out, const eng::GameObject& object) {
+    if (const auto* source = object.getComponent<eng::AudioSource>()) {
+        Json audio;
+        audio["playing"] = source->isPlaying();
+        audio["clip"] = source->clip.name;
+        audio["oneShots"] = source->oneShots();
+        out["audio"] = std::move(audio);
+    }
+}
+
+void addVehicleState(Json& out, const eng::GameObject& object) {
+    if (const auto* vehicle = object.getComponent<kits::vehicle::VehicleController>()) {
+        Json state;
+        state["speed"] = vehicle->speed();
+        state["canControl"] = vehicle->canControl();
+        state["engineRunning"] = vehicle->engineRunning();
+        out["vehicle"] = std::move(state);
+    }
+}
+
 Json objectState(const eng::GameObject& object) {
     Json out;
     out["path"] = object.path();
     out["active"] = object.activeSelf();
     out["activeInHierarchy"] = object.activeInHierarchy();
     out["position"] = vec3(object.transform().position());
+    out["rotation"] = vec3(object.transform().eulerAngles());
     Json components = Json::array();
     for (const auto& component : object.components()) {
         if (!component->destroyPending()) {
@@ -50,6 +74,8 @@ Json objectState(const eng::GameObject& object) {
     }
     out["components"] = std::move(components);
     addUiState(out, object);
+    addVehicleState(out, object);
+    addAudioState(out, object);
     return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The state at the end of a run, as JSON: the loaded scene and its objects
-// (path, active flags, position, components, and what UI elements show), the
+// (path, active flags, position, rotation as Euler degrees, components, what UI
+// elements show, what an audio source plays, and a vehicle's speed, control
+// and engine state), the
 // objects kept across loads (`keptObjects`, the same fields), the
 // clock, the blackboard, the saved preferences, the analytics events and how
 // many of them the events file failed to take.

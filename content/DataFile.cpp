@@ -87,6 +87,17 @@ int DataField::wholeNumber(int min, int max) const {
     return static_cast<int>(value);
 }
 
+float DataField::number(float min, float max) const {
+    if (!value_->is_number()) {
+        fail(fmt::format("expected a number, found {}", value_->dump()));
+    }
+    const double value = value_->get<double>();
+    if (!(value >= min && value <= max)) {
+        fail(fmt::format("{} is outside {}..{}", value_->dump(), min, max));
+    }
+    return static_cast<float>(value);
+}
+
 std::string DataField::text() const {
     return expect(json::value_t::string, kindOf(json::value_t::string)).get<std::string>();
 }

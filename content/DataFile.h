@@ -31,6 +31,7 @@ public:
     bool has(std::string_view field) const;
 
     int wholeNumber(int min, int max) const;
+    float number(float min, float max) const;
     std::string text() const;
     std::vector<DataField> elements() const; // of an array
 

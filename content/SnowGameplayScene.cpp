@@ -2,6 +2,7 @@
 
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
+#include "content/SnowMachines.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -223,6 +224,8 @@ void buildSnowGameplayScene(eng::Scene& scene) {
     addDialogs(scene, canvas, controller);
     addLevelRules(scene, canvas, camera);
     addEnvironment(scene);
+    controller.dialogs.ExcavatorManager =
+        &addSnowMachines(scene, canvas, *controller.dialogs.DrivoCanvas);
 }
 
 } // namespace content

@@ -420,3 +420,56 @@ TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
 }
 
 } // namespace
+
+namespace {
+
+Json runLevel(const TempDir& dir, int level, double seconds, const std::string& script) {
+    const Finished r =
+        runSnowbound({"run", "--scene", "Snow_GP", "--level", std::to_string(level), "--seconds",
+                      std::to_string(seconds), "--script", dir.write("script.json", script),
+                      "--dump", dir.file("dump.json")},
+                     dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return Json::parse(TempDir::read(dir.file("dump.json")));
+}
+
+// A script drives the level's machine with the driving axes; the parked one stays.
+TEST(MachinesRunTest, TheDrivenTruckMovesUnderThrottleAndTheParkedExcavatorStays) {
+    const TempDir dir;
+    const Json dump = runLevel(dir, 0, 5, R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 1.5, "axis": "Drive Throttle", "value": 1},
+        {"at": 4.5, "axis": "Drive Throttle", "value": 0}
+    ])");
+    const Json truck = objectAt(dump, "Truck");
+    EXPECT_EQ(truck["vehicle"]["canControl"], true);
+    EXPECT_GT(truck["position"][2].get<double>(), -30.0) << "it drove forward from z = -40";
+    const Json excavator = objectAt(dump, "Excavator");
+    EXPECT_EQ(excavator["vehicle"]["canControl"], false);
+    EXPECT_NEAR(excavator["position"][2].get<double>(), 40.0, 1e-3);
+}
+
+// Level 2 starts in the excavator-arm mode: a drag lowers the arm, and its
+// noise sounds only while it moves.
+TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
+    const TempDir dir;
+    const Json moving = runLevel(dir, 2, 2.0, R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 1.5, "axis": "Joystick Move Y", "value": -0.5}
+    ])");
+    EXPECT_EQ(objectAt(moving, "ExcavatorAudio/ArmSound")["activeInHierarchy"], true);
+    EXPECT_EQ(moving["globals"]["ArmAudioGoingUp"], true) << "the arm's cue (lowering is up)";
+    const Json stopped = runLevel(dir, 2, 3.0, R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 1.5, "axis": "Joystick Move Y", "value": -0.5},
+        {"at": 2.0, "axis": "Joystick Move Y", "value": 0}
+    ])");
+    EXPECT_EQ(objectAt(stopped, "ExcavatorAudio/ArmSound")["activeInHierarchy"], false);
+    EXPECT_EQ(stopped["globals"]["ArmAudioGoingUp"], false);
+    // 30 frames at 0.75 degrees a frame, read back in [0, 360).
+    EXPECT_NEAR(objectAt(stopped, "Excavator/Cab/Boom/Arm")["rotation"][0].get<double>(), 337.5,
+                1.0);
+}
+
+} // namespace

@@ -1,0 +1,314 @@
+#include "content/SnowMachines.h"
+
+#include "content/DataFile.h"
+#include "content/SceneKit.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Text.h"
+#include "game/machines/AudioController.h"
+#include "game/machines/ExcavatorManager.h"
+#include "game/machines/FreeLookCam.h"
+#include "game/machines/FreeLookCam1.h"
+#include "game/state/GlobalScripts.h"
+#include "kits/minimap/MinimapController.h"
+#include "kits/vehicle/MobileButtons.h"
+#include "kits/vehicle/ShowcaseCamera.h"
+#include "kits/vehicle/VehicleCamera.h"
+#include "kits/vehicle/VehicleCameraSettings.h"
+#include "kits/vehicle/VehicleController.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <string>
+
+namespace content {
+namespace {
+
+constexpr int machineLayer = 8;
+constexpr int snowLevels = 9;
+constexpr float poseLimit = 10'000.0f;
+
+// One machine: its root (the object the sensors compare by name) and the two
+// parts a rig turns: its target takes the rig's second angle (a bucket's
+// curl), its `Target2` the first (an arm's lift, a bed's tilt).
+struct Machine {
+    eng::GameObject& root;
+    eng::Transform& target;
+    eng::Transform& target2;
+};
+
+eng::Vec3 readVector(const DataField& field, float limit) {
+    if (field.size() != 3) {
+        field.fail("expected three numbers [x, y, z]");
+    }
+    eng::Vec3 v{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        v[static_cast<int>(i)] = field[i].number(-limit, limit);
+    }
+    return v;
+}
+
+// A pose object the manager reads: a world position and a heading.
+eng::Transform& addPose(eng::Scene& scene, eng::GameObject& parent, std::string name,
+                        const DataField& pose) {
+    eng::GameObject& object = scene.createObject(std::move(name), &parent);
+    object.transform().setPosition(readVector(pose["position"], poseLimit));
+    object.transform().setEulerAngles({0.0f, pose["yaw"].number(-360.0f, 360.0f), 0.0f});
+    return object.transform();
+}
+
+eng::Transform& addPart(eng::Scene& scene, eng::GameObject& parent, std::string name,
+                        eng::Vec3 offset) {
+    eng::GameObject& part = scene.createObject(std::move(name), &parent);
+    part.transform().setLocalPosition(offset);
+    return part.transform();
+}
+
+// A machine body: a solid box on a kinematic body, driven by its vehicle
+// controller and followed by the vehicle camera at its own distance.
+eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 size) {
+    eng::GameObject& root = scene.createObject(std::move(name));
+    root.layer = machineLayer;
+    auto& body = root.addComponent<eng::BoxCollider>();
+    body.size = size;
+    body.center = {0.0f, size.y / 2.0f, 0.0f};
+    root.addComponent<eng::RigidBody>().isKinematic = true;
+    root.addComponent<kits::vehicle::VehicleController>();
+    root.addComponent<kits::vehicle::VehicleCameraSettings>();
+    return root;
+}
+
+// An arm with a bucket at its end: the arm lifts (Target2), the bucket curls (target).
+Machine addArmAndBucket(eng::Scene& scene, eng::GameObject& root, eng::GameObject& mount,
+                        const char* arm, const char* bucket) {
+    eng::Transform& armPart = addPart(scene, mount, arm, {0.0f, 0.0f, 3.0f});
+    eng::Transform& bucketPart = addPart(scene, armPart.gameObject(), bucket, {0.0f, 0.0f, 2.5f});
+    return {root, bucketPart, armPart};
+}
+
+// A rig in a mode group: rig -> pivot -> camera, turning two machine parts.
+template <class Rig>
+Rig& addRig(eng::Scene& scene, eng::GameObject& group, std::string name, const Machine& machine) {
+    eng::GameObject& holder = scene.createObject(std::move(name), &group);
+    eng::GameObject& pivot = scene.createObject("Pivot", &holder);
+    scene.createObject("Camera", &pivot);
+    auto& rig = holder.addComponent<Rig>();
+    rig.m_AutoTargetPlayer = false;
+    rig.m_Target = &machine.target;
+    rig.Target2 = &machine.target2;
+    return rig;
+}
+
+struct Machines {
+    Machine excavatorCab; // cab (target) and boom (Target2), for the cab and boom rig
+    Machine excavatorArm; // bucket and arm
+    Machine truck;        // bed frame and bed
+    Machine loader;       // bucket and arm
+    eng::GameObject& ram;
+};
+
+Machines addMachines(eng::Scene& scene) {
+    eng::GameObject& excavator = addMachineBody(scene, "Excavator", {3.0f, 3.0f, 6.0f});
+    eng::Transform& cab = addPart(scene, excavator, "Cab", {0.0f, 3.0f, 0.0f});
+    eng::Transform& boom = addPart(scene, cab.gameObject(), "Boom", {0.0f, 0.5f, 1.5f});
+    const Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket");
+
+    eng::GameObject& truck = addMachineBody(scene, "Truck", {3.0f, 3.5f, 8.0f});
+    eng::Transform& frame = addPart(scene, truck, "BedFrame", {0.0f, 2.0f, -1.0f});
+    eng::Transform& bed = addPart(scene, frame.gameObject(), "Bed", {0.0f, 0.5f, 0.0f});
+    eng::GameObject& ram = addPart(scene, truck, "Ram", {0.0f, 1.5f, 1.0f}).gameObject();
+
+    eng::GameObject& loader = addMachineBody(scene, "wheel loader", {3.0f, 3.0f, 6.0f});
+    eng::Transform& mount = addPart(scene, loader, "LoaderMount", {0.0f, 2.0f, 2.0f});
+    const Machine loaderArm =
+        addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket");
+    return {{excavator, cab, boom}, arm, {truck, frame, bed}, loaderArm, ram};
+}
+
+struct ModeGroups {
+    std::vector<eng::Ref<eng::GameObject>> drivo;
+    std::vector<eng::Ref<eng::GameObject>> excavator;
+    std::vector<eng::Ref<eng::GameObject>> truck;
+    std::vector<eng::Ref<eng::GameObject>> loader;
+};
+
+ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& drivoCanvas,
+                         const Machines& m) {
+    ModeGroups groups;
+    groups.drivo = {&drivoCanvas, &addPanel(scene, &canvas, "DriveHud"),
+                    &addPanel(scene, &canvas, "SteeringWheel", false),
+                    &addPanel(scene, &canvas, "Pedals", false)};
+
+    eng::GameObject& excavatorGroup = addPanel(scene, nullptr, "ExcavatorObjs", false);
+    addRig<FreeLookCam>(scene, excavatorGroup, "CabRig", m.excavatorCab);
+    addRig<FreeLookCam1>(scene, excavatorGroup, "ArmRig", m.excavatorArm).checkforExcavatoronly =
+        true;
+    groups.excavator = {&excavatorGroup, &addPanel(scene, &canvas, "ExcavatorControls", false)};
+
+    eng::GameObject& truckGroup = addPanel(scene, nullptr, "TruckObjs", false);
+    auto& bedRig = addRig<FreeLookCam1>(scene, truckGroup, "BedRig", m.truck);
+    bedRig.checkfortruckonly = true;
+    bedRig.rode = &m.ram;
+    groups.truck = {&addPanel(scene, &canvas, "TruckControls", false), &truckGroup};
+
+    eng::GameObject& loaderGroup = addPanel(scene, nullptr, "LoaderObjs", false);
+    addRig<FreeLookCam1>(scene, loaderGroup, "LoaderRig", m.loader).checkforWheelLoaderonly = true;
+    groups.loader = {&loaderGroup, &addPanel(scene, &canvas, "LoaderControls", false)};
+    return groups;
+}
+
+// The noise objects of one audio controller: looping sounds that play while active.
+eng::GameObject& addNoise(eng::Scene& scene, eng::GameObject& holder, std::string name) {
+    eng::GameObject& noise = addPanel(scene, &holder, name, false);
+    auto& source = noise.addComponent<eng::AudioSource>();
+    source.clip = eng::AudioClip{name};
+    source.loop = true;
+    source.playOnAwake = true;
+    return noise;
+}
+
+AudioController& addAudioController(eng::Scene& scene, std::string name) {
+    eng::GameObject& holder = scene.createObject(std::move(name));
+    auto& audio = holder.addComponent<AudioController>();
+    audio.Source = &holder.addComponent<eng::AudioSource>();
+    audio.ExcavatorAudio = {eng::AudioClip{"BoomEndStop"}, eng::AudioClip{"EndStop"},
+                            eng::AudioClip{"BucketFilling"}};
+    return audio;
+}
+
+// One audio controller per machine group, each with its own noises.
+void addMachineAudio(eng::Scene& scene) {
+    AudioController& excavator = addAudioController(scene, "ExcavatorAudio");
+    excavator.ForExcavator = true;
+    eng::GameObject& e = excavator.gameObject();
+    excavator.Excavatorcabsound = &addNoise(scene, e, "CabSound");
+    excavator.ExBoomSound = &addNoise(scene, e, "BoomSound");
+    excavator.ExArmSound = &addNoise(scene, e, "ArmSound");
+    excavator.ExBucketSound = &addNoise(scene, e, "BucketSound");
+    excavator.BucketEmptySound = &addNoise(scene, e, "BucketEmptySound");
+    excavator.BucketEmptySound1 = &addNoise(scene, e, "BucketEmptySound1");
+
+    AudioController& truck = addAudioController(scene, "TruckAudio");
+    truck.ForTruck = true;
+    eng::GameObject& t = truck.gameObject();
+    truck.TruckBackSound = &addNoise(scene, t, "TruckBackSound");
+    truck.TruckEmptySound = &addNoise(scene, t, "TruckEmptySound");
+    truck.TruckEmptySound1 = &addNoise(scene, t, "TruckEmptySound1");
+
+    AudioController& loader = addAudioController(scene, "LoaderAudio");
+    loader.ForWheelLoader = true;
+    eng::GameObject& l = loader.gameObject();
+    loader.ExArmSound = &addNoise(scene, l, "LoaderArmSound");
+    loader.ExBucketSound = &addNoise(scene, l, "LoaderBucketSound");
+}
+
+eng::GameObject& addVehicleCamera(eng::Scene& scene) {
+    eng::GameObject& rig = scene.createObject("DrivoCmara");
+    rig.addComponent<kits::vehicle::VehicleCamera>();
+    rig.addComponent<kits::vehicle::ShowcaseCamera>().setEnabled(false);
+    return rig;
+}
+
+// The on-screen driving controls follow the blackboard's driving flag.
+void addMobileButtons(eng::GameObject& drivoCanvas) {
+    auto& buttons = drivoCanvas.addComponent<kits::vehicle::MobileButtons>();
+    buttons.drivingNow = [] {
+        return GlobalScripts::OnDrivo;
+    };
+    buttons.storeDriveSetting = [](int setting) {
+        GlobalScripts::DriveSetting = setting;
+    };
+}
+
+void addModeButtons(eng::Scene& scene, eng::GameObject& canvas, ExcavatorManager& manager) {
+    manager.DrivoUIbtn =
+        &addButton<&ExcavatorManager::OnDrivo>(scene, canvas, "DrivoUIbtn", manager);
+    manager.ExcavatorUIbtn =
+        &addButton<&ExcavatorManager::OnExcavator>(scene, canvas, "ExcavatorUIbtn", manager);
+    manager.TruckUIbtn =
+        &addButton<&ExcavatorManager::OnTruck>(scene, canvas, "TruckUIbtn", manager);
+    manager.LoaderUIbtn =
+        &addButton<&ExcavatorManager::OnLoader>(scene, canvas, "LoaderUIbtn", manager);
+    addButton<&ExcavatorManager::CheckDrivo>(scene, canvas, "CheckDrivoBtn", manager);
+}
+
+// The level poses: one record per snow level, each flag set where the data
+// gives that machine a pose.
+void addLevelPoses(eng::Scene& scene, ExcavatorManager& manager, const DataField& data) {
+    eng::GameObject& holder = scene.createObject("MachinePoses");
+    const DataField levels = data["levels"];
+    if (levels.size() != snowLevels) {
+        levels.fail(fmt::format("needs one entry for each of the {} snow levels", snowLevels));
+    }
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const DataField level = levels[i];
+        eng::GameObject& poses = scene.createObject(fmt::format("Level{}", i), &holder);
+        ExcavatorManager::Positions& p = manager.Levels.emplace_back();
+        if (level.has("truck")) {
+            p.UsingTruckPosition = true;
+            p.TruckPosition = &addPose(scene, poses, "TruckPosition", level["truck"]);
+        }
+        if (level.has("excavator")) {
+            p.UsingExcavatorPosition = true;
+            p.ExcavatorPosition = &addPose(scene, poses, "ExcavatorPosition", level["excavator"]);
+        }
+        if (level.has("loader")) {
+            p.UsingWheelLoaderPosition = true;
+            p.WheelLoaderPosition = &addPose(scene, poses, "WheelLoaderPosition", level["loader"]);
+        }
+    }
+    const DataField success = data["successPoses"];
+    manager.levelfourSuccessPosition =
+        &addPose(scene, holder, "levelfourSuccessPosition", success["level3"]);
+    manager.levelEightSuccessPosition =
+        &addPose(scene, holder, "levelEightSuccessPosition", success["level7"]);
+}
+
+void addGround(eng::Scene& scene, const DataField& data) {
+    eng::GameObject& ground = scene.createObject("Ground");
+    ground.tag = "Ground";
+    auto& box = ground.addComponent<eng::BoxCollider>();
+    box.size = readVector(data["size"], poseLimit);
+    box.center = {0.0f, -box.size.y / 2.0f, 0.0f};
+}
+
+} // namespace
+
+eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
+                                 eng::GameObject& drivoCanvas) {
+    const DataField data = DataFile::load("machines.json").root();
+    addGround(scene, data["ground"]);
+    const Machines machines = addMachines(scene);
+
+    eng::GameObject& holder = scene.createObject("ExcavatorManager");
+    holder.tag = "ExcavatorManager";
+    auto& manager = holder.addComponent<ExcavatorManager>();
+    manager.Excavator = &machines.excavatorCab.root;
+    manager.truck = &machines.truck.root;
+    manager.Loader = &machines.loader.root;
+    manager.DrivoCmara = &addVehicleCamera(scene);
+    manager.DrivoCanvas = &drivoCanvas;
+    addMobileButtons(drivoCanvas);
+    manager.ElevatorControls = &addPanel(scene, &canvas, "ElevatorControls", false);
+    eng::GameObject& minimap = scene.createObject("MiniMap");
+    minimap.addComponent<kits::minimap::MinimapController>();
+    manager.MiniMap = &minimap;
+    manager.TuchText = &addPanel(scene, &canvas, "TouchHint");
+    manager.TuchText->addComponent<eng::Text>().text = "Drag to move the arm";
+
+    ModeGroups groups = addModeGroups(scene, canvas, drivoCanvas, machines);
+    manager.DrivoObjs = std::move(groups.drivo);
+    manager.ExcavatorObjs = std::move(groups.excavator);
+    manager.TruckObjs = std::move(groups.truck);
+    manager.LoaderObjs = std::move(groups.loader);
+    addModeButtons(scene, canvas, manager);
+    addLevelPoses(scene, manager, data);
+    addMachineAudio(scene);
+    return holder;
+}
+
+} // namespace content
