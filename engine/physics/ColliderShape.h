@@ -9,17 +9,26 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace eng {
 
+class TerrainData;
+
 struct ColliderShape {
-    enum class Kind : std::uint8_t { Box, Sphere, Capsule };
+    enum class Kind : std::uint8_t { Box, Sphere, Capsule, HeightField };
+
+    ColliderShape() = default;
+    ColliderShape(Kind k, Vec3 s, Vec3 c) : kind(k), size(s), center(c) {}
 
     Kind kind = Kind::Box;
     // Box: full size per axis. Sphere: radius in x. Capsule: radius in x,
-    // total height (end to end, along local y) in y.
+    // total height (end to end, along local y) in y. HeightField: the map's
+    // size in metres (x, height range, z), its corner at the object's origin.
     Vec3 size{1, 1, 1};
     Vec3 center{0, 0, 0};
+    // HeightField: the heights, read in place (nullptr: no data, no shape).
+    std::shared_ptr<const TerrainData> heights;
 
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };

@@ -1,9 +1,12 @@
 #include "engine/physics/bullet/Shapes.h"
 
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/terrain/TerrainData.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
 #include <algorithm>
@@ -37,7 +40,73 @@ Vec3 usableCenter(Vec3 center, std::string& problem) {
     return center;
 }
 
+// The height field's scale and centre: the object's scale does not apply, the
+// map's middle at half its height range sits at size / 2 from the corner.
+void scaleHeightField(const ColliderShape& shape, ScaledShape& out) {
+    out.heights = shape.heights;
+    if (!out.heights) {
+        out.problem += "there is no Terrain with terrain data on this object; ";
+        return;
+    }
+    const float x = usable(shape.size.x, "size.x", out.problem);
+    const float y = usable(shape.size.y, "size.y", out.problem);
+    const float z = usable(shape.size.z, "size.z", out.problem);
+    out.extent = Vec3(x, y, z);
+    out.center = out.extent * 0.5f;
+}
+
+// Heights are normalised 0..1, so the field's range is fixed and a write
+// never moves its bounds. Bullet reads the floats in place, row by row along
+// x, rows along z: the engine's [z][x] order.
+std::unique_ptr<btCollisionShape> makeHeightField(const ScaledShape& shape) {
+    if (!shape.heights) {
+        return std::make_unique<btEmptyShape>();
+    }
+    const int resolution = shape.heights->heightmapResolution();
+    auto field = std::make_unique<btHeightfieldTerrainShape>(
+        resolution, resolution, shape.heights->allHeights().data(), 0.0f, 1.0f, 1, false);
+    const float cells = static_cast<float>(resolution - 1);
+    field->setLocalScaling(
+        btVector3(shape.extent.x / cells, shape.extent.y, shape.extent.z / cells));
+    return field;
+}
+
 } // namespace
+
+bool surfaceHeight(const ScaledShape& shape, float x, float z, float& height) {
+    if (!shape.heights) {
+        return false;
+    }
+    const TerrainData& data = *shape.heights;
+    const int last = data.heightmapResolution() - 1;
+    const float gx = x / shape.extent.x * static_cast<float>(last);
+    const float gz = z / shape.extent.z * static_cast<float>(last);
+    if (!(gx >= 0.0f && gz >= 0.0f && gx <= static_cast<float>(last) &&
+          gz <= static_cast<float>(last))) {
+        return false;
+    }
+    const int x0 = std::min(static_cast<int>(gx), last - 1);
+    const int z0 = std::min(static_cast<int>(gz), last - 1);
+    const float fx = gx - static_cast<float>(x0);
+    const float fz = gz - static_cast<float>(z0);
+    const std::span<const float> h = data.allHeights();
+    const auto at = [&](int dx, int dz) {
+        return h[static_cast<std::size_t>(z0 + dz) * static_cast<std::size_t>(last + 1) +
+                 static_cast<std::size_t>(x0 + dx)];
+    };
+    // Each cell is split along its diagonal from (1, 0) to (0, 1), as Bullet
+    // splits it, and the height is read off the plane of its triangle.
+    const float value =
+        fx + fz <= 1.0f
+            ? at(0, 0) + (at(1, 0) - at(0, 0)) * fx + (at(0, 1) - at(0, 0)) * fz
+            : at(1, 1) + (at(0, 1) - at(1, 1)) * (1.0f - fx) + (at(1, 0) - at(1, 1)) * (1.0f - fz);
+    height = value * shape.extent.y;
+    return true;
+}
+
+bool staysApart(const ScaledShape& shape) {
+    return shape.kind == ColliderShape::Kind::HeightField;
+}
 
 ScaledShape scaleShape(const ColliderShape& shape, Vec3 scale) {
     ScaledShape out;
@@ -62,6 +131,10 @@ ScaledShape scaleShape(const ColliderShape& shape, Vec3 scale) {
         // A capsule is never shorter than its two caps.
         out.halfHeight = std::max(out.halfHeight, out.radius);
         break;
+    case ColliderShape::Kind::HeightField:
+        out.center = Vec3(0);
+        scaleHeightField(shape, out);
+        break;
     }
     return out;
 }
@@ -81,6 +154,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ScaledShape& shape) {
         // Bullet's capsule height is the straight part between the caps.
         return std::make_unique<btCapsuleShape>(shape.radius,
                                                 2.0f * (shape.halfHeight - shape.radius));
+    case ColliderShape::Kind::HeightField:
+        return makeHeightField(shape);
     }
     return nullptr;
 }
@@ -102,6 +177,14 @@ bool containsPoint(const ScaledShape& shape, Vec3 local, float inflate) {
         const Vec3 d = local - onAxis;
         const float inflated = shape.radius + inflate;
         return glm::dot(d, d) <= inflated * inflated;
+    }
+    case ColliderShape::Kind::HeightField: {
+        // Below the surface counts as inside: a ray from under the ground
+        // passes out of it, as from inside any other collider.
+        const Vec3 fromCorner = local + shape.center;
+        float surface = 0.0f;
+        return surfaceHeight(shape, fromCorner.x, fromCorner.z, surface) &&
+               fromCorner.y - inflate < surface;
     }
     }
     return false;

@@ -14,10 +14,12 @@ namespace eng::bullet {
 // safe; `problem` says what was wrong, empty when nothing was.
 struct ScaledShape {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
-    Vec3 halfExtents{0.5f};  // box
-    float radius = 0.5f;     // sphere, capsule
-    float halfHeight = 1.0f; // capsule, end to end / 2
-    Vec3 center{0};          // scaled offset in the object's frame
+    Vec3 halfExtents{0.5f};                     // box
+    float radius = 0.5f;                        // sphere, capsule
+    float halfHeight = 1.0f;                    // capsule, end to end / 2
+    Vec3 center{0};                             // scaled offset in the object's frame
+    Vec3 extent{1};                             // height field: the map's size in metres
+    std::shared_ptr<const TerrainData> heights; // height field: read in place
     std::string problem;
 };
 
@@ -27,5 +29,10 @@ std::unique_ptr<btCollisionShape> makeShape(const ScaledShape& shape);
 // frame (centre at the origin), overlaps the shape (the box's corners are
 // taken as square).
 bool containsPoint(const ScaledShape& shape, Vec3 local, float inflate = 0.0f);
+// A height field's surface height above the map's corner at (x, z) metres
+// from it, as its triangles have it; false outside the map or without data.
+bool surfaceHeight(const ScaledShape& shape, float x, float z, float& height);
+// True for shapes that never join a dynamic body's compound (height fields).
+bool staysApart(const ScaledShape& shape);
 
 } // namespace eng::bullet

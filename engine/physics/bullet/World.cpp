@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/terrain/TerrainData.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
@@ -67,7 +68,8 @@ bool sameBits(Vec3 a, Vec3 b) {
 }
 
 bool sameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && sameBits(a.size, b.size) && sameBits(a.center, b.center);
+    return a.kind == b.kind && sameBits(a.size, b.size) && sameBits(a.center, b.center) &&
+           a.heights == b.heights;
 }
 
 // The turn from `from` to `to` as an angular velocity over dt.
@@ -383,6 +385,7 @@ bool World::refreshShape(int slot) {
         noteProblem(slot, e.scaled.problem);
     }
     e.shape = makeShape(e.scaled);
+    e.heightsSeen = e.scaled.heights ? e.scaled.heights->heightChangeCount() : 0;
     return true;
 }
 
@@ -409,7 +412,8 @@ void World::attach(int slot) {
     }
     e.body = body;
     updatePose(slot);
-    if (body != nullptr && bodies_[body->worldSlot()].dynamic && !e.trigger) {
+    if (body != nullptr && bodies_[body->worldSlot()].dynamic && !e.trigger &&
+        !staysApart(e.scaled)) {
         BodyEntry& b = bodies_[body->worldSlot()];
         e.bodySlot = body->worldSlot();
         removeBodyObject(b);
@@ -459,7 +463,8 @@ void World::reattach() {
         if (body != nullptr && body->worldSlot() < 0) {
             body = nullptr;
         }
-        const bool part = body != nullptr && bodies_[body->worldSlot()].dynamic && !e.trigger;
+        const bool part = body != nullptr && bodies_[body->worldSlot()].dynamic && !e.trigger &&
+                          !staysApart(e.scaled);
         const bool placed = e.object != nullptr || e.bodySlot >= 0;
         if (!placed || body != e.body || part != (e.bodySlot >= 0)) {
             detach(slot);
@@ -470,6 +475,37 @@ void World::reattach() {
     seenStructure_ = structureChanges();
 }
 
+// Heights changed under a height field: Bullet reads them in place, but the
+// contact points it keeps from earlier steps lie on the old surface. Those no
+// longer on it are dropped, so the next step finds the contacts afresh.
+void World::followHeights(int slot) {
+    ColliderEntry& e = colliders_[slot];
+    if (!e.scaled.heights || !e.object || e.scaled.heights->heightChangeCount() == e.heightsSeen) {
+        return;
+    }
+    e.heightsSeen = e.scaled.heights->heightChangeCount();
+    // Within this of the surface a kept point still lies on it.
+    constexpr float onSurface = 0.005f;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const bool first = manifold->getBody0() == e.object.get();
+        if (!first && manifold->getBody1() != e.object.get()) {
+            continue;
+        }
+        for (int p = manifold->getNumContacts() - 1; p >= 0; --p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const Vec3 fromCorner =
+                toEngine(first ? point.m_localPointA : point.m_localPointB) + e.scaled.center;
+            float surface = 0.0f;
+            if (surfaceHeight(e.scaled, fromCorner.x, fromCorner.z, surface) &&
+                std::abs(surface - fromCorner.y) > onSurface) {
+                manifold->removeContactPoint(p);
+            }
+        }
+    }
+}
+
 void World::syncCollider(int slot) {
     ColliderEntry& e = colliders_[slot];
     if (refreshShape(slot)) {
@@ -477,6 +513,7 @@ void World::syncCollider(int slot) {
         attach(slot);
         return;
     }
+    followHeights(slot);
     const Vec3 position = e.position;
     const Quat rotation = e.rotation;
     updatePose(slot);

@@ -99,6 +99,7 @@ private:
         Quat rotation{1, 0, 0, 0};
         Vec3 partPosition{0}; // the same in its dynamic body's frame, as its compound has it
         Quat partRotation{1, 0, 0, 0};
+        std::uint64_t heightsSeen = 0; // a height field's data change count as last followed
     };
 
     struct BodyEntry {
@@ -132,6 +133,7 @@ private:
     void detach(int slot);
     void reattach();
     void syncCollider(int slot);
+    void followHeights(int slot);
     std::uint64_t structureChanges() const;
 
     void removeBodyObject(BodyEntry& body);
