@@ -1,0 +1,571 @@
+#include "game/terrain/Digger.h"
+
+#include "engine/core/Statics.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/time/Time.h"
+#include "game/machines/ExcavatorManager.h"
+#include "game/machines/parentTrigger.h"
+#include "game/state/Activation.h"
+#include "game/state/GlobalScripts.h"
+#include "game/terrain/RaiseLowerTerrain.h"
+#include "kits/vehicle/ShowcaseCamera.h"
+#include "kits/vehicle/VehicleCamera.h"
+
+#include <string_view>
+
+namespace {
+constexpr std::string_view TerrainTag = "Terrain";
+constexpr std::string_view TruckTag = "Truck";
+constexpr std::string_view LoaderRootName = "Wheel Loader";
+constexpr std::string_view SnowBoxName = "SnowBox";
+
+// What a snow piece adds to the swept-up amount.
+struct Piece {
+    std::string_view name;
+    float amount;
+};
+constexpr std::array<Piece, 3> Pieces{{{"Left", 0.5f}, {"Right", 0.5f}, {"Center", 1.0f}}};
+
+constexpr int NoMesh = -1;
+constexpr std::size_t SideA = 5;
+constexpr std::size_t SideB = 6;
+
+// One fill stage of the loader bucket: its band of the swept-up amount
+// (above `above`, up to `upTo`; stage 0 needs exactly 0), the piece it takes
+// up before placing it, and what it does to the side pieces.
+struct FillStage {
+    float above;
+    float upTo;
+    int select;       // SnowMeshes entry that becomes snowMesh, or NoMesh
+    bool activate;    // the selected piece is shown
+    bool showSides;   // SnowMeshes[5] and [6] are shown before placing
+    float sidesGrowY; // added to their local scale y after placing
+};
+constexpr std::array<FillStage, Digger::FillStages> Stages{{
+    {0, 0, 0, true, false, 0},           // 0: exactly 0
+    {0, 3, 0, true, false, 0},           // 1
+    {3, 6, NoMesh, false, true, 0},      // 2
+    {6, 9, NoMesh, false, false, 0.2f},  // 3
+    {9, 12, NoMesh, false, false, 0.1f}, // 4
+    {12, 15, NoMesh, false, false, 0.2f},
+    {15, 18, NoMesh, false, false, 0.1f},
+    {18, 21, NoMesh, false, false, 0},
+    {21, 24, NoMesh, false, false, 0},
+    {24, 27, NoMesh, false, false, 0},
+    {27, 30, 1, true, false, 0}, // 10
+    {30, 33, NoMesh, false, false, 0},
+    {33, 36, 2, true, false, 0},
+    {36, 39, NoMesh, false, false, 0},
+    {39, 42, 3, true, false, 0},
+    {42, 45, 4, true, false, 0}, // 15
+    {45, 48, 0, true, false, 0},
+    {48, 51, 1, true, false, 0},
+    {51, 54, 2, true, false, 0},
+    {54, 57, 3, true, false, 0},
+    {57, 60, 0, true, false, 0}, // 20
+    {60, 63, 1, false, false, 0},
+    {63, 70, 4, false, false, 0}, // seven units wide
+}};
+
+bool inBand(std::size_t stage, float counter) {
+    const FillStage& s = Stages[stage];
+    if (stage == 0) {
+        return counter == 0.0f;
+    }
+    return s.above < counter && counter <= s.upTo;
+}
+} // namespace
+
+std::string Digger::where() const {
+    return "Digger on '" + gameObject().path() + "'";
+}
+
+void Digger::start() {
+    counter = 0.0f;
+    onetimecheck.fill(true);
+    for (const eng::Ref<eng::GameObject>& piece : SnowMeshes) {
+        setActiveIfAssigned(piece, false);
+    }
+}
+
+void Digger::update() {
+    if (ForLoadersOnly) {
+        runFillStages();
+    }
+}
+
+void Digger::runFillStages() {
+    for (std::size_t stage = 0; stage < FillStages; ++stage) {
+        if (onetimecheck[stage] && inBand(stage, counter)) {
+            fire(stage);
+        }
+    }
+}
+
+void Digger::reportOnce(std::size_t stage, const std::string& fault) {
+    if (!faultReported[stage]) {
+        faultReported[stage] = true;
+        eng::Debug::logError(where() + ", fill stage " + std::to_string(stage) + ": " + fault);
+    }
+}
+
+eng::GameObject* Digger::mesh(std::size_t entry) {
+    return entry < SnowMeshes.size() ? SnowMeshes[entry].get() : nullptr;
+}
+
+void Digger::fire(std::size_t stage) {
+    onetimecheck[stage] = false;
+    const FillStage& s = Stages[stage];
+    if (s.select != NoMesh) {
+        const auto entry = static_cast<std::size_t>(s.select);
+        snowMesh = mesh(entry);
+        if (!snowMesh) {
+            reportOnce(stage, "SnowMeshes[" + std::to_string(entry) + "] is missing");
+        } else if (s.activate) {
+            snowMesh->setActive(true);
+        }
+    }
+    if (s.showSides) {
+        for (std::size_t side : {SideA, SideB}) {
+            if (eng::GameObject* piece = mesh(side)) {
+                piece->setActive(true);
+            }
+        }
+    }
+    place(stage);
+    if (s.sidesGrowY != 0.0f) {
+        growSides(s.sidesGrowY);
+    }
+}
+
+// World position and rotation of the stage's pose, and its local scale.
+void Digger::place(std::size_t stage) {
+    eng::GameObject* piece = snowMesh.get();
+    const eng::Transform* pose = stage < SnowPosition.size() ? SnowPosition[stage].get() : nullptr;
+    if (piece == nullptr) {
+        reportOnce(stage, "no snowMesh to place");
+        return;
+    }
+    if (pose == nullptr) {
+        reportOnce(stage, "SnowPosition[" + std::to_string(stage) + "] is missing");
+        return;
+    }
+    piece->transform().setPosition(pose->position());
+    piece->transform().setRotation(pose->rotation());
+    piece->transform().setLocalScale(pose->localScale());
+}
+
+void Digger::growSides(float dy) {
+    for (std::size_t side : {SideA, SideB}) {
+        if (eng::GameObject* piece = mesh(side)) {
+            eng::Vec3 scale = piece->transform().localScale();
+            scale.y += dy;
+            piece->transform().setLocalScale(scale);
+        }
+    }
+}
+
+bool Digger::onWheelLoader() {
+    return transform().root().gameObject().name == LoaderRootName;
+}
+
+// The four checks run independently, in this order.
+void Digger::onTriggerEnter(eng::Collider& col) {
+    eng::GameObject& other = col.gameObject();
+    if (other.compareTag(TerrainTag)) {
+        enterGround();
+    }
+    if (other.compareTag(TruckTag)) {
+        GlobalScripts::bucketinTruck = true;
+    }
+    sweep(other);
+    if (other.name == SnowBoxName) {
+        reattachSnowBox();
+    }
+}
+
+void Digger::onTriggerExit(eng::Collider& col) {
+    const eng::GameObject& other = col.gameObject();
+    if (other.compareTag(TerrainTag)) {
+        GlobalScripts::bucketinGround = false;
+        if (onWheelLoader()) {
+            GlobalScripts::LoaderbucketinGround = false;
+        }
+    }
+    if (other.compareTag(TruckTag)) {
+        GlobalScripts::bucketinTruck = false;
+    }
+}
+
+void Digger::enterGround() {
+    GlobalScripts::bucketinGround = true;
+    if (onWheelLoader()) {
+        GlobalScripts::LoaderbucketinGround = true;
+    }
+    eng::GameObject* holder = Position.get();
+    RaiseLowerTerrain* deformer =
+        holder != nullptr ? holder->getComponent<RaiseLowerTerrain>() : nullptr;
+    if (deformer == nullptr) {
+        eng::Debug::logError(where() + ": Position carries no RaiseLowerTerrain; the terrain "
+                                       "is not told where the bucket is");
+        return;
+    }
+    deformer->setposition(&transform());
+}
+
+// Counted on every bucket; only the loader's shows the stages.
+void Digger::sweep(eng::GameObject& piece) {
+    for (const Piece& p : Pieces) {
+        if (piece.name == p.name) {
+            piece.setActive(false);
+            counter += p.amount;
+            return;
+        }
+    }
+}
+
+void Digger::reattachSnowBox() {
+    eng::GameObject* box = OBJ.get();
+    parentTrigger* holder = box != nullptr ? box->getComponent<parentTrigger>() : nullptr;
+    if (holder == nullptr) {
+        eng::Debug::logError(where() + ": OBJ carries no parentTrigger; the snow box stays put");
+        return;
+    }
+    if (!holder->nullparent) {
+        return;
+    }
+    eng::GameObject* under = Parent.get();
+    if (under == nullptr) {
+        eng::Debug::logError(where() + ": Parent is not assigned; the snow box stays put");
+        return;
+    }
+    box->transform().setParent(&under->transform());
+    box->transform().setLocalPosition(eng::Vec3(0.0f));
+    holder->nullparent = false;
+    setActiveIfAssigned(holder->backmesh, false);
+}
+
+// --- the digging cycle ------------------------------------------------------------
+
+namespace {
+constexpr float LowerBy = -0.0005f; // of the height range, per frame
+constexpr int ExcavatorBlock = 4;
+constexpr int LoaderBlock = 10;
+constexpr int RoadClearingLevel = 8;
+constexpr int LoadingLevelNearer = 6; // uses the `1` bucket and truck-bed objects
+constexpr int DumpingLevelFar = 7;    // uses the `1` truck-bed, pile and particle objects
+constexpr float ParticlesFor = 2.0f;
+constexpr float FillSoundFor = 2.0f;
+constexpr float SuccessAfter = 4.0f;
+constexpr float DumpedSuccessAfter = 2.0f;
+constexpr float DumpEndWait = 5.0f;
+constexpr int ShowcaseCameraMode = 2;
+constexpr int FullNotice = 4;
+
+// One load into the truck, by the loads counted before it.
+struct LoadStep {
+    bool showLoad; // the load appears
+    int pose;      // MudPosition entry the load moves to
+    int notice;    // FilledText entry whose notice shows for 4 s
+    bool fillsUp;  // the truck-full rule follows
+};
+constexpr std::array<LoadStep, 3> NearerLevelLoads{{
+    {true, 1, 1, false},
+    {false, 3, 3, false},
+    {false, 4, 4, true},
+}};
+constexpr std::array<LoadStep, 5> LevelLoads{{
+    {true, 1, 1, false},
+    {false, 3, 1, false},
+    {false, 4, 2, false},
+    {false, 3, 3, false},
+    {false, 4, 4, true},
+}};
+
+// From 0 the count runs 0, 1, 4 at every level, so the third load fills the truck.
+int nextNearerCount(int count) {
+    const int next = count + 1;
+    return next > 2 ? 0 : next;
+}
+int nextCount(int count) {
+    const int next = count + 1;
+    if (next == 2) {
+        return 4;
+    }
+    return next > 4 ? 0 : next;
+}
+
+// One step of the emptying routine: where the load and the pile go, then the wait.
+struct DumpStep {
+    int loadPose; // MudPosition entry
+    int pilePose; // OutsideMudPosition entry, or -1 for none
+    float wait;
+};
+constexpr std::array<DumpStep, 4> DumpSteps{{
+    {3, 0, 1.0f},
+    {2, 1, 1.0f},
+    {1, 2, 1.0f},
+    {0, -1, 0.05f},
+}};
+constexpr int PileEnd = 3;
+
+// Faults the cycle would otherwise report every frame, reported once a run.
+struct CycleFaults {
+    bool terrain = false;
+    bool excavatorBucket = false;
+    bool loaderBucket = false;
+};
+CycleFaults faults;
+[[maybe_unused]] const bool faultsReset =
+    eng::Statics::registerReset([] { faults = CycleFaults{}; });
+
+std::string whereOn(const RaiseLowerTerrain& d) {
+    return "RaiseLowerTerrain on '" + d.gameObject().path() + "'";
+}
+
+void reportOnce(bool& reported, const RaiseLowerTerrain& d, const std::string& fault) {
+    if (!reported) {
+        reported = true;
+        eng::Debug::logError(whereOn(d) + ": " + fault);
+    }
+}
+
+const eng::Transform* entryOf(const std::vector<eng::Ref<eng::Transform>>& list, int entry) {
+    if (entry < 0 || static_cast<std::size_t>(entry) >= list.size()) {
+        return nullptr;
+    }
+    return list[static_cast<std::size_t>(entry)].get();
+}
+
+// Position and local scale of the pose; the rotation is kept.
+void placeAt(RaiseLowerTerrain& d, eng::GameObject* object, std::string_view objectField,
+             const std::vector<eng::Ref<eng::Transform>>& poses, std::string_view posesField,
+             int entry) {
+    const eng::Transform* pose = entryOf(poses, entry);
+    if (object == nullptr) {
+        eng::Debug::logError(whereOn(d) + ": " + std::string(objectField) + " is not assigned");
+    } else if (pose == nullptr) {
+        eng::Debug::logError(whereOn(d) + ": " + std::string(posesField) + "[" +
+                             std::to_string(entry) + "] is missing");
+    } else {
+        object->transform().setPosition(pose->position());
+        object->transform().setLocalScale(pose->localScale());
+    }
+}
+
+void notice(RaiseLowerTerrain& d, int entry) {
+    const eng::Transform* text = entryOf(d.FilledText, entry);
+    if (text == nullptr) {
+        eng::Debug::logError(whereOn(d) + ": FilledText[" + std::to_string(entry) + "] is missing");
+        return;
+    }
+    d.startRoutine(d.Textoff(&text->gameObject()));
+}
+
+// The vehicle camera hands the view to the showcase orbit.
+void showcaseView(RaiseLowerTerrain& d) {
+    auto* manager = d.gameObject().getComponent<ExcavatorManager>();
+    eng::GameObject* camera = manager != nullptr ? manager->DrivoCmara.get() : nullptr;
+    auto* vehicleCamera =
+        camera != nullptr ? camera->getComponent<kits::vehicle::VehicleCamera>() : nullptr;
+    auto* showcase =
+        camera != nullptr ? camera->getComponent<kits::vehicle::ShowcaseCamera>() : nullptr;
+    if (vehicleCamera == nullptr || showcase == nullptr) {
+        eng::Debug::logError(whereOn(d) + ": needs an ExcavatorManager beside it whose "
+                                          "DrivoCmara has a VehicleCamera and a ShowcaseCamera");
+        return;
+    }
+    vehicleCamera->changeCamera(ShowcaseCameraMode);
+    showcase->setEnabled(true);
+    vehicleCamera->removeTarget();
+}
+
+bool isLoadingLevel(int level) {
+    return level == 2 || level == LoadingLevelNearer;
+}
+
+// A missing particle object is reported; the dump still counts its load.
+void particlesOn(RaiseLowerTerrain& d) {
+    try {
+        d.ActivateParticals();
+    } catch (const eng::MissingReferenceError& fault) {
+        eng::Debug::logError(fault.what());
+    }
+}
+
+void truckFull(RaiseLowerTerrain& d) {
+    GlobalScripts::TruckisEmpty = false;
+    GlobalScripts::TruckisFull = true;
+    setActiveIfAssigned(d.TruckCol, false);
+    if (!isLoadingLevel(GlobalScripts::CurrLevelIndex)) {
+        return;
+    }
+    showcaseView(d);
+    if (eng::Terrain* field = d.myTerrain.get()) {
+        field->gameObject().setActive(false);
+    }
+    d.invoke<&RaiseLowerTerrain::Success>(SuccessAfter);
+}
+
+void loadTruck(RaiseLowerTerrain& d) {
+    const bool nearer = GlobalScripts::CurrLevelIndex == LoadingLevelNearer;
+    const LoadStep* steps = nearer ? NearerLevelLoads.data() : LevelLoads.data();
+    const int stepCount = static_cast<int>(nearer ? NearerLevelLoads.size() : LevelLoads.size());
+    const int count = d.numberofbuckets;
+    if (count >= 0 && count < stepCount) {
+        const LoadStep& step = steps[count];
+        eng::GameObject* load = nearer ? d.MudOBJ1.get() : d.MudOBJ.get();
+        if (step.showLoad && load != nullptr) {
+            load->setActive(true);
+        }
+        placeAt(d, load, nearer ? "MudOBJ1" : "MudOBJ", d.MudPosition, "MudPosition", step.pose);
+        if (step.fillsUp) {
+            if (const eng::Transform* text = entryOf(d.FilledText, FullNotice)) {
+                text->gameObject().setActive(true);
+            }
+        }
+        notice(d, step.notice);
+        if (step.fillsUp) {
+            truckFull(d);
+        }
+    }
+    d.numberofbuckets = nearer ? nextNearerCount(count) : nextCount(count);
+    setActiveIfAssigned(nearer ? d.BucketMud1 : d.BucketMud, false);
+}
+
+void bucketEmptied(RaiseLowerTerrain& d) {
+    GlobalScripts::bucketfilled = false;
+    GlobalScripts::bucketEmpty = true;
+    particlesOn(d);
+    GlobalScripts::BucketAudioEmpting = true;
+    d.invoke<&RaiseLowerTerrain::particalsoff>(ParticlesFor);
+}
+
+// A: a filled bucket at the empty angle empties over the truck bed (counted
+// as a load while the truck is empty) or spills in the air (not counted).
+void dump(RaiseLowerTerrain& d) {
+    if (!GlobalScripts::bucketfilled || !GlobalScripts::RequiredAngleEmpty) {
+        return;
+    }
+    if (GlobalScripts::bucketinTruck && GlobalScripts::bucketMoved) {
+        bucketEmptied(d);
+        if (GlobalScripts::TruckisEmpty) {
+            loadTruck(d);
+        }
+    } else if (!GlobalScripts::bucketinTruck && !GlobalScripts::bucketinGround) {
+        GlobalScripts::bucketfilled = false;
+        GlobalScripts::bucketEmpty = true;
+        setActiveIfAssigned(d.BucketMud, false);
+        setActiveIfAssigned(d.BucketMud1, false);
+        particlesOn(d);
+        GlobalScripts::BucketAudioEmpting = true;
+        d.invoke<&RaiseLowerTerrain::particalsoff>(ParticlesFor);
+    }
+}
+
+// Lowers the block under `bucket`; false when it cannot.
+bool lowerUnder(RaiseLowerTerrain& d, const eng::Ref<eng::Transform>& bucket, bool& bucketFault,
+                std::string_view bucketField, int side) {
+    const eng::Terrain* field = d.myTerrain.get();
+    if (field == nullptr) {
+        reportOnce(faults.terrain, d, "myTerrain is not assigned; nothing is dug");
+        return false;
+    }
+    const eng::Transform* at = bucket.get();
+    if (at == nullptr) {
+        reportOnce(bucketFault, d,
+                   std::string(bucketField) + " is not assigned; nothing is dug there");
+        return false;
+    }
+    const eng::Vec3 point = at->position() - field->gameObject().transform().position();
+    DiggingCycle::notePosition(d, point);
+    d.raiselowerTerrainArea(point, side, side, d.SmoothArea, LowerBy);
+    return true;
+}
+
+// C: the excavator bucket digs while it moves in the ground; at the fill
+// angle an empty one takes up snow, which ends the dig.
+void excavatorDig(RaiseLowerTerrain& d) {
+    if (!GlobalScripts::bucketinGround || !GlobalScripts::bucketMoved) {
+        return;
+    }
+    lowerUnder(d, d.Diggerposition, faults.excavatorBucket, "Diggerposition", ExcavatorBlock);
+    if (!GlobalScripts::bucketEmpty || !GlobalScripts::RequiredAngleFill) {
+        return;
+    }
+    lowerUnder(d, d.Diggerposition, faults.excavatorBucket, "Diggerposition", ExcavatorBlock);
+    GlobalScripts::bucketfilled = true;
+    GlobalScripts::bucketEmpty = false;
+    GlobalScripts::bucketMoved = false;
+    const bool nearer = GlobalScripts::CurrLevelIndex == LoadingLevelNearer;
+    setActiveIfAssigned(nearer ? d.BucketMud1 : d.BucketMud, true);
+    GlobalScripts::BucketAudioFilling = true;
+    d.invoke<&RaiseLowerTerrain::AudioOff>(FillSoundFor);
+}
+
+// D: a full truck tipped to the dump angle empties, once per tipping.
+void tipTruck(RaiseLowerTerrain& d) {
+    if (!GlobalScripts::TruckisFull || !GlobalScripts::TruckEmptyAngle) {
+        return;
+    }
+    GlobalScripts::TruckisEmpty = true;
+    GlobalScripts::TruckisFull = false;
+    GlobalScripts::TruckAudioEmpting = true;
+    const bool far = GlobalScripts::CurrLevelIndex == DumpingLevelFar;
+    setActiveIfAssigned(far ? d.TruckEmptyParticals1 : d.TruckEmptyParticals, true);
+    d.startRoutine(DiggingCycle::EmptyTruck(d));
+}
+} // namespace
+
+void DiggingCycle::notePosition(RaiseLowerTerrain& d, eng::Vec3 point) {
+    d.pos = point;
+}
+
+void DiggingCycle::frame(RaiseLowerTerrain& d) {
+    dump(d);
+    if (GlobalScripts::LoaderbucketinGround && GlobalScripts::CurrLevelIndex == RoadClearingLevel) {
+        lowerUnder(d, d.diggerPosition1, faults.loaderBucket, "diggerPosition1", LoaderBlock);
+    }
+    excavatorDig(d);
+    tipTruck(d);
+}
+
+eng::Routine DiggingCycle::EmptyTruck(RaiseLowerTerrain& d) {
+    const bool far = GlobalScripts::CurrLevelIndex == DumpingLevelFar;
+    const eng::Ref<eng::GameObject> load = far ? d.MudOBJ1 : d.MudOBJ;
+    const eng::Ref<eng::GameObject> pile = far ? d.OutsideMudOBj1 : d.OutsideMudOBj;
+    const std::string_view loadField = far ? "MudOBJ1" : "MudOBJ";
+    const std::string_view pileField = far ? "OutsideMudOBj1" : "OutsideMudOBj";
+    for (const DumpStep& step : DumpSteps) {
+        placeAt(d, load.get(), loadField, d.MudPosition, "MudPosition", step.loadPose);
+        if (step.pilePose >= 0) {
+            placeAt(d, pile.get(), pileField, d.OutsideMudPosition, "OutsideMudPosition",
+                    step.pilePose);
+        }
+        if (&step == &DumpSteps.front()) {
+            setActiveIfAssigned(pile, true);
+        }
+        co_await eng::WaitForSeconds{step.wait};
+    }
+    setActiveIfAssigned(load, false);
+    placeAt(d, pile.get(), pileField, d.OutsideMudPosition, "OutsideMudPosition", PileEnd);
+    setActiveIfAssigned(d.TruckEmptyParticals, false);
+    setActiveIfAssigned(d.TruckEmptyParticals1, false);
+    GlobalScripts::TruckAudioEmpting = false;
+    if (eng::GameObject* heap = pile.get()) {
+        heap->transform().setParent(nullptr, true);
+    }
+    showcaseView(d);
+    co_await eng::WaitForSeconds{DumpEndWait};
+
+    eng::Debug::log(std::to_string(eng::Time::time()));
+    const int level = GlobalScripts::CurrLevelIndex;
+    if ((level == 3 || level == DumpingLevelFar) && GlobalScripts::SuccessCondition) {
+        co_await eng::WaitForSeconds{DumpedSuccessAfter};
+        GlobalScripts::SuccessCondition = false;
+        GlobalScripts::TruckEmptyAngle = false;
+        d.Success();
+    }
+    co_await eng::NextFrame{};
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The terrain deformer of a snow mission. It picks the terrain the level digs
+// in, prepares the truck and the loading state of the level, backs up the
+// terrain's heights and texture weights before the first frame and writes
+// them back when the level ends, lowers square blocks of the heightmap under
+// the bucket, paints a texture layer in a circle, and offers the small
+// operations the digging cycle and the excavator controls call (particles,
+// audio flags, load notices, mission success).
+//
+// It sits on the object tagged "ExcavatorManager" and is the level
+// controller's TerrainReset. Blocks reaching past the map's edge are clipped
+// to the map; the block buffers are kept between calls so digging allocates
+// nothing per frame.
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Transform.h"
+#include "engine/terrain/Terrain.h"
+#include "game/flow/TerrainReset.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RaiseLowerTerrain : public eng::BehaviourOf<RaiseLowerTerrain>, public TerrainReset {
+public:
+    static inline eng::InstanceRef<RaiseLowerTerrain> instance;
+
+    eng::Ref<eng::Terrain> myTerrain;            // the terrain dug; chosen per level when created
+    std::vector<eng::Ref<eng::Terrain>> Terrain; // the three candidate terrains
+    int SmoothArea = 0;                          // `smooth` of every block lowering
+    eng::Ref<eng::Transform> Diggerposition;     // the excavator bucket, set by the Digger
+    eng::Ref<eng::Transform> diggerPosition1;    // the loader bucket (level 8)
+    int numberofbuckets = 0;                     // loads put into the truck
+    eng::Ref<eng::GameObject> MudOBJ;
+    eng::Ref<eng::GameObject> MudOBJ1; // level 6 and 7
+    eng::Ref<eng::GameObject> TruckCol;
+    eng::Ref<eng::GameObject> BucketMud;
+    eng::Ref<eng::GameObject> BucketMud1; // level 6
+    eng::Ref<eng::GameObject> OutsideMudOBj;
+    eng::Ref<eng::GameObject> OutsideMudOBj1;                 // level 7
+    std::vector<eng::Ref<eng::Transform>> MudPosition;        // entries 0..4
+    std::vector<eng::Ref<eng::Transform>> OutsideMudPosition; // entries 0..3
+    std::vector<eng::Ref<eng::Transform>> FilledText;         // entries 1..4 used
+    std::vector<eng::Ref<eng::GameObject>> particals;         // [0] level 2, [1] level 6
+    eng::Ref<eng::GameObject> TruckEmptyParticals;
+    eng::Ref<eng::GameObject> TruckEmptyParticals1; // level 7
+
+    void awake() override;
+    void start() override;
+    // The digging cycle (DiggingCycle, game/terrain/Digger.h).
+    void update() override;
+    void onApplicationQuit() override;
+
+    // Sets the block around the terrain-relative `point` to its centre height
+    // plus `incdec`, the rim graded over `smooth` rings.
+    void raiselowerTerrainArea(eng::Vec3 point, int lenx, int lenz, int smooth, float incdec);
+    // Paints layer `textureIDnum` inside a circle of that diameter around `pos`.
+    void TextureDeformation(eng::Vec3 pos, float craterSizeInMeters, int textureIDnum);
+    eng::Vec3 GetNormalizedPositionRelativeToTerrain(eng::Vec3 pos,
+                                                     const eng::Terrain& terrain) const;
+    eng::Vec3 GetRelativeTerrainPositionFromPos(eng::Vec3 pos, const eng::Terrain& terrain,
+                                                int mapWidth, int mapHeight) const;
+
+    // Writes the backup back; resetTerrain() also logs "Terrain Reset".
+    void resetTerrain();
+    void ResetTerrain() override;
+
+    void setposition(eng::Ref<eng::Transform> temp);
+    void ActivateParticals();
+    void particalsoff();
+    void AudioOff();
+    // Waits 4 s of game time, then hides `temp`.
+    eng::Routine Textoff(eng::Ref<eng::GameObject> temp);
+    void Success();
+    void SuccessCondition(int temp);
+    // Shows a full truck (the dumping levels).
+    void FullTruck();
+
+    const eng::Operations& operations() const override;
+
+protected:
+    int alphaMapWidth = 0;
+    int alphaMapHeight = 0;
+    int numOfAlphaLayers = 0;
+
+private:
+    // The component's own digging cycle, kept beside the bucket sensor.
+    friend struct DiggingCycle;
+
+    void chooseTerrain();
+    void takeBackup();
+    void setUpTruck();
+    void showTerrains();
+    void restore();
+    void reportToObjective() const;
+    eng::TerrainData& data() const;
+    eng::GameObject& need(const eng::Ref<eng::GameObject>& object, std::string_view field) const;
+    template <class T>
+    T& needEntry(const std::vector<eng::Ref<T>>& entries, std::string_view field,
+                 std::size_t entry) const;
+    [[noreturn]] void fail(const std::string& fault) const;
+    std::string where() const;
+
+    int xResolution = 0;
+    int zResolution = 0;
+    std::vector<float> heightMapBackup; // [z][x]
+    std::vector<float> alphaMapBackup;  // [z][x][layer]
+    eng::Vec3 pos{};
+    bool checkforsuccess = true;
+    bool hasBackup = false;
+    std::vector<float> block; // the block being lowered or painted, reused
+};
