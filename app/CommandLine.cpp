@@ -63,6 +63,8 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
         ->type_name("S");
     run.add_option("--events", o.eventsFile, "Append analytics events to this file")
         ->type_name("FILE");
+    run.add_option("--heightmap", o.heightmapFile,
+                   "Write the active terrain's heights at the end as a 16-bit grey PNG");
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
         ->type_name("FILE");
     run.add_flag("--strict", o.strict,

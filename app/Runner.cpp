@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/HeightmapPicture.h"
 #include "app/LogPrinter.h"
 #include "app/OutputPath.h"
 #include "app/Printable.h"
@@ -11,6 +12,8 @@
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainData.h"
 #include "game/state/GlobalScripts.h"
 #include "kits/analytics_sdk/Analytics.h"
 
@@ -53,6 +56,7 @@ void checkOutput(std::string_view action, const std::string& path) {
 
 void checkOutputs(const RunOptions& options) {
     checkOutput("write the dump to", options.dumpFile);
+    checkOutput("write the heightmap to", options.heightmapFile);
     checkOutput("write the analytics events to", options.eventsFile);
     checkOutput("open the preferences store", options.prefsFile);
 }
@@ -119,6 +123,32 @@ void writeDump(const nlohmann::ordered_json& state, const std::string& path) {
     }
 }
 
+std::optional<Runner::Heightmap> activeHeightmap() {
+    const eng::Terrain* terrain = eng::Terrain::activeTerrain();
+    if (terrain == nullptr || !terrain->terrainData) {
+        return std::nullopt;
+    }
+    const std::span<const float> heights = terrain->terrainData->allHeights();
+    return Runner::Heightmap{terrain->terrainData->heightmapResolution(),
+                             std::vector<float>(heights.begin(), heights.end())};
+}
+
+void writeHeightmap(const std::optional<Runner::Heightmap>& heightmap, const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    if (!heightmap) {
+        throw BadInput(fmt::format("cannot write the heightmap to \"{}\": no terrain is active "
+                                   "at the end of the run",
+                                   printable(path)));
+    }
+    try {
+        HeightmapPicture::write(path, heightmap->resolution, heightmap->heights);
+    } catch (const std::runtime_error& error) {
+        throw BadInput(error.what());
+    }
+}
+
 } // namespace
 
 Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
@@ -146,6 +176,7 @@ int Runner::run(const RunOptions& options) {
         prefs->save();
         RunSummary::print(outcome.state, out_);
         writeDump(outcome.state, options.dumpFile);
+        writeHeightmap(outcome.heightmap, options.heightmapFile);
         return closingStatus(outcome, options);
     } catch (const Script::Error& error) {
         return refuse(error.what());
@@ -213,13 +244,22 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
         engine.onStartup(startup_);
     }
     std::optional<nlohmann::ordered_json> quitState;
-    engine.setQuitObserver([&] { quitState = StateDump::capture(engine); });
+    std::optional<Heightmap> quitHeightmap;
+    engine.setQuitObserver([&] {
+        quitState = StateDump::capture(engine);
+        if (!options.heightmapFile.empty()) {
+            quitHeightmap = activeHeightmap();
+        }
+    });
     ScriptPlayer player(std::move(steps), engine, err_, options.strict);
 
     engine.loadScene(startScene);
     Outcome outcome;
     outcome.badStep = playFrames(engine, player, options);
     outcome.state = quitState ? *quitState : StateDump::capture(engine);
+    if (!options.heightmapFile.empty()) {
+        outcome.heightmap = quitState ? quitHeightmap : activeHeightmap();
+    }
     return outcome;
 }
 

@@ -54,6 +54,12 @@ public:
            StartupBuilder startup = {});
 
     int run(const RunOptions& options);
+
+    // The active terrain's heights, taken where the state is.
+    struct Heightmap {
+        int resolution = 0;
+        std::vector<float> heights;
+    };
     // Prints the build order, one "POSITION NAME" a line; returns 0.
     int listScenes() const;
 
@@ -61,6 +67,7 @@ private:
     struct Outcome {
         nlohmann::ordered_json state;       // for the summary and the dump
         std::optional<std::string> badStep; // the step that stopped the run
+        std::optional<Heightmap> heightmap; // when asked for and a terrain is active
     };
 
     int startScene(const RunOptions& options) const;

@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -11,9 +13,14 @@
 #include "kits/analytics_sdk/Analytics.h"
 #include "kits/vehicle/VehicleController.h"
 
+#include <fmt/format.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <variant>
 
@@ -92,6 +99,52 @@ Json objects(eng::Scene* scene) {
     return out;
 }
 
+// SHA-256 of the values' bytes, in hex: a dig and its restore can be told
+// apart (or matched) from outside the run.
+std::string sha256Of(std::span<const float> values) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(values.data()), values.size_bytes(), digest);
+    std::string hex;
+    hex.reserve(2 * SHA256_DIGEST_LENGTH);
+    for (unsigned char byte : digest) {
+        hex += fmt::format("{:02x}", byte);
+    }
+    return hex;
+}
+
+Json terrainState(const eng::Terrain& terrain) {
+    Json out;
+    out["path"] = terrain.gameObject().path();
+    out["active"] = terrain.isActiveAndEnabled();
+    if (!terrain.terrainData) {
+        out["resolution"] = nullptr;
+        return out;
+    }
+    const eng::TerrainData& data = *terrain.terrainData;
+    const std::span<const float> heights = data.allHeights();
+    const auto [lowest, highest] = std::minmax_element(heights.begin(), heights.end());
+    out["resolution"] = data.heightmapResolution();
+    out["lowest"] = heights.empty() ? 0.0f : *lowest;
+    out["highest"] = heights.empty() ? 0.0f : *highest;
+    out["heightsSha256"] = sha256Of(heights);
+    out["alphamapSha256"] = sha256Of(data.allAlphamaps());
+    return out;
+}
+
+Json terrains(eng::Scene* scene) {
+    Json out = Json::array();
+    if (scene == nullptr) {
+        return out;
+    }
+    for (const eng::GameObject* object : scene->objectsInOrder()) {
+        if (const auto* terrain = object->getComponent<eng::Terrain>();
+            terrain != nullptr && !object->destroyPending()) {
+            out.push_back(terrainState(*terrain));
+        }
+    }
+    return out;
+}
+
 Json globals() {
     Json out = Json::object();
     GlobalScripts::forEachField([&](std::string_view name, GlobalScripts::FieldValue value) {
@@ -130,6 +183,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["frame"] = time.frameCount;
     dump["objects"] = objects(scene);
     dump["keptObjects"] = objects(&engine.persistentScene());
+    dump["terrains"] = terrains(scene);
     dump["globals"] = globals();
     dump["prefs"] = prefs(engine.prefs());
     dump["analytics"] = analytics();

@@ -3,7 +3,9 @@
 // (path, active flags, position, rotation as Euler degrees, components, what UI
 // elements show, what an audio source plays, and a vehicle's speed, control
 // and engine state), the
-// objects kept across loads (`keptObjects`, the same fields), the
+// objects kept across loads (`keptObjects`, the same fields), each terrain
+// (`terrains`: path, active, resolution, lowest and highest height, SHA-256
+// of its heights and of its alphamap), the
 // clock, the blackboard, the saved preferences, the analytics events and how
 // many of them the events file failed to take.
 #include <nlohmann/json.hpp>

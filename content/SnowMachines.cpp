@@ -2,6 +2,7 @@
 
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
+#include "content/SnowSites.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -268,20 +269,11 @@ void addLevelPoses(eng::Scene& scene, ExcavatorManager& manager, const DataField
         &addPose(scene, holder, "levelEightSuccessPosition", success["level7"]);
 }
 
-void addGround(eng::Scene& scene, const DataField& data) {
-    eng::GameObject& ground = scene.createObject("Ground");
-    ground.tag = "Ground";
-    auto& box = ground.addComponent<eng::BoxCollider>();
-    box.size = readVector(data["size"], poseLimit);
-    box.center = {0.0f, -box.size.y / 2.0f, 0.0f};
-}
-
 } // namespace
 
 eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
                                  eng::GameObject& drivoCanvas) {
     const DataField data = DataFile::load("machines.json").root();
-    addGround(scene, data["ground"]);
     const Machines machines = addMachines(scene);
 
     eng::GameObject& holder = scene.createObject("ExcavatorManager");
@@ -308,6 +300,7 @@ eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
     addModeButtons(scene, canvas, manager);
     addLevelPoses(scene, manager, data);
     addMachineAudio(scene);
+    addSnowSites(scene, holder, machines.truck.root, data);
     return holder;
 }
 

@@ -226,6 +226,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot open the preferences store \"@no/prefs.db\": there is no folder", true},
         Refusal{"EventsOnAFullDisk", snowGp({"--seconds", "3", "--events", "/dev/full"}),
                 pauseAfterPlay, "cannot write the analytics events to \"/dev/full\": ", false},
+        Refusal{
+            "HeightmapWithNoTerrain",
+            {"--scene", "MainMenu_Snow", "--frames", "2", "--heightmap", "@h.png"},
+            "",
+            "cannot write the heightmap to \"@h.png\": no terrain is active at the end of the run",
+            false},
+        Refusal{"HeightmapInAMissingFolder", snowGp({"--heightmap", "@no/h.png"}), "",
+                "cannot write the heightmap to \"@no/h.png\": there is no folder", true},
         Refusal{"DumpOnAFullDisk", snowGp({"--frames", "2", "--dump", "/dev/full"}), "",
                 "cannot write the dump to \"/dev/full\"", false},
         Refusal{"ClickOnNoObject", snowGp({}), R"([{"at": 1, "click": "Canvas/Nope"}])",
@@ -440,11 +448,12 @@ TEST(MachinesRunTest, TheDrivenTruckMovesUnderThrottleAndTheParkedExcavatorStays
     const Json dump = runLevel(dir, 0, 5, R"([
         {"at": 1, "click": "Canvas/PlayButton"},
         {"at": 1.5, "axis": "Drive Throttle", "value": 1},
-        {"at": 4.5, "axis": "Drive Throttle", "value": 0}
+        {"at": 2.5, "axis": "Drive Throttle", "value": 0}
     ])");
     const Json truck = objectAt(dump, "Truck");
     EXPECT_EQ(truck["vehicle"]["canControl"], true);
-    EXPECT_GT(truck["position"][2].get<double>(), -30.0) << "it drove forward from z = -40";
+    EXPECT_GT(truck["position"][2].get<double>(), -38.0) << "it drove forward from z = -40";
+    EXPECT_LT(truck["position"][2].get<double>(), -5.0) << "short of the checkpoint";
     const Json excavator = objectAt(dump, "Excavator");
     EXPECT_EQ(excavator["vehicle"]["canControl"], false);
     EXPECT_NEAR(excavator["position"][2].get<double>(), 40.0, 1e-3);
@@ -470,6 +479,73 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
     // 30 frames at 0.75 degrees a frame, read back in [0, 360).
     EXPECT_NEAR(objectAt(stopped, "Excavator/Cab/Boom/Arm")["rotation"][0].get<double>(), 337.5,
                 1.0);
+}
+
+} // namespace
+
+namespace {
+
+// Each driving level is won as a player wins it: Play, then drive the level's
+// machine into its checkpoint. The success dialog shows, the next card opens
+// and the success is reported.
+class DrivingLevelRunTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DrivingLevelRunTest, IsWonByDrivingIntoItsCheckpoint) {
+    const int level = GetParam();
+    const TempDir dir;
+    const Finished r =
+        runSnowbound({"run", "--scene", "Snow_GP", "--level", std::to_string(level), "--pref",
+                      "Tank1=" + std::to_string(level + 2), "--seconds", "20", "--script",
+                      SNOWBOUND_SCRIPTS_DIR "/win_level_" + std::to_string(level) + ".json",
+                      "--dump", dir.file("dump.json")},
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(objectAt(dump, "Canvas/successPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(dump["prefs"]["Tank1"], level + 3);
+    EXPECT_THAT(dump["analytics"].get<std::vector<std::string>>(),
+                Contains("level_started_GamePlay_Success_" + std::to_string(level)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrivingLevelRunTest, ::testing::Values(0, 1, 4, 5),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Standing still until the time limit runs out fails the level 5 s later.
+TEST(TimeLimitRunTest, ALevelLeftStandingFailsWhenItsTimeRunsOut) {
+    const TempDir dir;
+    const Finished r =
+        runSnowbound({"run", "--scene", "Snow_GP", "--level", "0", "--seconds", "190", "--script",
+                      dir.write("script.json", R"([{"at": 1, "click": "Canvas/PlayButton"}])"),
+                      "--dump", dir.file("dump.json")},
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(objectAt(dump, "Canvas/TimeUpPanel/TimeUpText")["text"], "Time's Up You Are Late ");
+    EXPECT_EQ(objectAt(dump, "Canvas/failedPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(objectAt(dump, "Canvas/successPanel")["activeInHierarchy"], false);
+}
+
+} // namespace
+
+namespace {
+
+// The active terrain's heights come out as a 16-bit grey PNG of its resolution.
+TEST(HeightmapRunTest, TheActiveTerrainIsWrittenAsASixteenBitGreyPicture) {
+    const TempDir dir;
+    const Finished r = runSnowbound({"run", "--scene", "Snow_GP", "--level", "2", "--frames", "5",
+                                     "--heightmap", dir.file("heights.png")},
+                                    dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string png = TempDir::read(dir.file("heights.png"));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto byteAt = [&](std::size_t i) {
+        return static_cast<unsigned char>(png[i]);
+    };
+    EXPECT_EQ((byteAt(16) << 24 | byteAt(17) << 16 | byteAt(18) << 8 | byteAt(19)), 257);
+    EXPECT_EQ(byteAt(24), 16) << "bit depth";
+    EXPECT_EQ(byteAt(25), 0) << "grey";
 }
 
 } // namespace
