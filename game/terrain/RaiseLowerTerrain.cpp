@@ -7,9 +7,6 @@
 #include "game/terrain/Digger.h"
 #include "game/terrain/TerrainBlocks.h"
 
-#include <cmath>
-#include <optional>
-
 namespace {
 constexpr float TextoffSeconds = 4.0f;
 constexpr int DumpingLevelTwo = 7; // shows the `1` truck load
@@ -42,14 +39,6 @@ template <class Step> void reportingFaults(Step&& step) {
 
 // --- references ---------------------------------------------------------------
 
-std::string RaiseLowerTerrain::where() const {
-    return "RaiseLowerTerrain on '" + gameObject().path() + "'";
-}
-
-void RaiseLowerTerrain::fail(const std::string& fault) const {
-    throw eng::MissingReferenceError(where() + ": " + fault);
-}
-
 eng::GameObject& RaiseLowerTerrain::need(const eng::Ref<eng::GameObject>& object,
                                          std::string_view field) const {
     eng::GameObject* found = object.get();
@@ -72,17 +61,6 @@ T& RaiseLowerTerrain::needEntry(const std::vector<eng::Ref<T>>& entries, std::st
         fail(name + " is not assigned");
     }
     return *found;
-}
-
-eng::TerrainData& RaiseLowerTerrain::data() const {
-    eng::Terrain* terrain = myTerrain.get();
-    if (terrain == nullptr) {
-        fail("myTerrain is not assigned");
-    }
-    if (!terrain->terrainData) {
-        fail("myTerrain ('" + terrain->gameObject().path() + "') has no terrain data");
-    }
-    return *terrain->terrainData;
 }
 
 // --- level set-up ---------------------------------------------------------------
@@ -117,24 +95,10 @@ void RaiseLowerTerrain::chooseTerrain() {
 }
 
 void RaiseLowerTerrain::start() {
-    reportingFaults([this] { takeBackup(); });
+    reportingFaults([this] { takeBackup(true); });
     reportingFaults([this] { setUpTruck(); });
     reportingFaults([this] { need(OutsideMudOBj, "OutsideMudOBj").setActive(false); });
     reportingFaults([this] { showTerrains(); });
-}
-
-void RaiseLowerTerrain::takeBackup() {
-    eng::TerrainData& terrain = data();
-    xResolution = terrain.heightmapResolution();
-    zResolution = terrain.heightmapResolution();
-    alphaMapWidth = terrain.alphamapResolution();
-    alphaMapHeight = terrain.alphamapResolution();
-    numOfAlphaLayers = terrain.alphamapLayers();
-    const std::span<const float> heights = terrain.allHeights();
-    heightMapBackup.assign(heights.begin(), heights.end());
-    const std::span<const float> weights = terrain.allAlphamaps();
-    alphaMapBackup.assign(weights.begin(), weights.end());
-    hasBackup = true;
 }
 
 void RaiseLowerTerrain::setUpTruck() {
@@ -173,58 +137,13 @@ void RaiseLowerTerrain::update() {
     DiggingCycle::frame(*this);
 }
 
-// --- deformation ----------------------------------------------------------------
-
-void RaiseLowerTerrain::raiselowerTerrainArea(eng::Vec3 point, int lenx, int lenz, int smooth,
-                                              float incdec) {
-    eng::TerrainData& terrain = data();
-    const std::optional<terrain_blocks::Block> area = terrain_blocks::blockAround(
-        point, terrain.size(), xResolution, zResolution, lenx, lenz, smooth);
-    if (!area || !std::isfinite(incdec)) {
-        eng::Debug::logError(where() + ": raiselowerTerrainArea needs a point and a step that "
-                                       "are numbers; nothing lowered");
-        return;
-    }
-    terrain_blocks::lowerBlock(terrain, *area, smooth, incdec, block);
-}
-
-void RaiseLowerTerrain::TextureDeformation(eng::Vec3 pos, float craterSizeInMeters,
-                                           int textureIDnum) {
-    eng::TerrainData& terrain = data();
-    const eng::Vec3 rel =
-        GetRelativeTerrainPositionFromPos(pos, *myTerrain, alphaMapWidth, alphaMapHeight);
-    if (const auto fault =
-            terrain_blocks::paintCrater(terrain, rel, craterSizeInMeters, textureIDnum, block)) {
-        eng::Debug::logError(where() + ": TextureDeformation: " + *fault + "; nothing painted");
-    }
-}
-
-// The size is myTerrain's, whichever terrain the position is taken from.
-eng::Vec3
-RaiseLowerTerrain::GetNormalizedPositionRelativeToTerrain(eng::Vec3 pos,
-                                                          const eng::Terrain& terrain) const {
-    return terrain_blocks::normalizedPosition(pos, terrain.transform().position(), data().size());
-}
-
-eng::Vec3 RaiseLowerTerrain::GetRelativeTerrainPositionFromPos(eng::Vec3 pos,
-                                                               const eng::Terrain& terrain,
-                                                               int mapWidth, int mapHeight) const {
-    const eng::Vec3 n = GetNormalizedPositionRelativeToTerrain(pos, terrain);
-    return {n.x * static_cast<float>(mapWidth), 0.0f, n.z * static_cast<float>(mapHeight)};
-}
-
 // --- restore --------------------------------------------------------------------
 
+// Shows myTerrain before writing the backup into it.
 void RaiseLowerTerrain::restore() {
-    eng::TerrainData& terrain = data();
+    data();
     myTerrain->gameObject().setActive(true);
-    if (!hasBackup) {
-        eng::Debug::logError(where() + ": no backup was taken before the first frame; the "
-                                       "terrain is left as it is");
-        return;
-    }
-    terrain.setHeights(0, 0, xResolution, zResolution, heightMapBackup);
-    terrain.setAlphamaps(0, 0, alphaMapWidth, alphaMapHeight, alphaMapBackup);
+    restoreBackup("no backup was taken before the first frame; the terrain is left as it is");
 }
 
 void RaiseLowerTerrain::resetTerrain() {
@@ -241,10 +160,6 @@ void RaiseLowerTerrain::onApplicationQuit() {
 }
 
 // --- small operations -------------------------------------------------------------
-
-void RaiseLowerTerrain::setposition(eng::Ref<eng::Transform> temp) {
-    Diggerposition = temp;
-}
 
 void RaiseLowerTerrain::ActivateParticals() {
     const int level = GlobalScripts::CurrLevelIndex;

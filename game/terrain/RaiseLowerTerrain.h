@@ -9,9 +9,7 @@
 //
 // It sits on the object tagged "ExcavatorManager" and is the level
 // controller's TerrainReset. Blocks reaching past the map's edge are clipped
-// to the map; the block buffers are kept between calls so digging allocates
-// nothing per frame.
-#include "engine/core/Behaviour.h"
+// to the map. The terrain, backup and deformation are TerrainDeformer's.
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -20,19 +18,20 @@
 #include "engine/core/Transform.h"
 #include "engine/terrain/Terrain.h"
 #include "game/flow/TerrainReset.h"
+#include "game/terrain/TerrainDeformer.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-class RaiseLowerTerrain : public eng::BehaviourOf<RaiseLowerTerrain>, public TerrainReset {
+class RaiseLowerTerrain : public eng::ComponentOf<RaiseLowerTerrain, TerrainDeformer>,
+                          public TerrainReset {
 public:
     static inline eng::InstanceRef<RaiseLowerTerrain> instance;
 
-    eng::Ref<eng::Terrain> myTerrain;            // the terrain dug; chosen per level when created
+    // myTerrain is chosen per level when created; Diggerposition is the
+    // excavator bucket, set by the Digger.
     std::vector<eng::Ref<eng::Terrain>> Terrain; // the three candidate terrains
-    int SmoothArea = 0;                          // `smooth` of every block lowering
-    eng::Ref<eng::Transform> Diggerposition;     // the excavator bucket, set by the Digger
     eng::Ref<eng::Transform> diggerPosition1;    // the loader bucket (level 8)
     int numberofbuckets = 0;                     // loads put into the truck
     eng::Ref<eng::GameObject> MudOBJ;
@@ -55,21 +54,10 @@ public:
     void update() override;
     void onApplicationQuit() override;
 
-    // Sets the block around the terrain-relative `point` to its centre height
-    // plus `incdec`, the rim graded over `smooth` rings.
-    void raiselowerTerrainArea(eng::Vec3 point, int lenx, int lenz, int smooth, float incdec);
-    // Paints layer `textureIDnum` inside a circle of that diameter around `pos`.
-    void TextureDeformation(eng::Vec3 pos, float craterSizeInMeters, int textureIDnum);
-    eng::Vec3 GetNormalizedPositionRelativeToTerrain(eng::Vec3 pos,
-                                                     const eng::Terrain& terrain) const;
-    eng::Vec3 GetRelativeTerrainPositionFromPos(eng::Vec3 pos, const eng::Terrain& terrain,
-                                                int mapWidth, int mapHeight) const;
-
     // Writes the backup back; resetTerrain() also logs "Terrain Reset".
     void resetTerrain();
     void ResetTerrain() override;
 
-    void setposition(eng::Ref<eng::Transform> temp);
     void ActivateParticals();
     void particalsoff();
     void AudioOff();
@@ -82,35 +70,19 @@ public:
 
     const eng::Operations& operations() const override;
 
-protected:
-    int alphaMapWidth = 0;
-    int alphaMapHeight = 0;
-    int numOfAlphaLayers = 0;
-
 private:
     // The component's own digging cycle, kept beside the bucket sensor.
     friend struct DiggingCycle;
 
     void chooseTerrain();
-    void takeBackup();
     void setUpTruck();
     void showTerrains();
     void restore();
     void reportToObjective() const;
-    eng::TerrainData& data() const;
     eng::GameObject& need(const eng::Ref<eng::GameObject>& object, std::string_view field) const;
     template <class T>
     T& needEntry(const std::vector<eng::Ref<T>>& entries, std::string_view field,
                  std::size_t entry) const;
-    [[noreturn]] void fail(const std::string& fault) const;
-    std::string where() const;
 
-    int xResolution = 0;
-    int zResolution = 0;
-    std::vector<float> heightMapBackup; // [z][x]
-    std::vector<float> alphaMapBackup;  // [z][x][layer]
-    eng::Vec3 pos{};
     bool checkforsuccess = true;
-    bool hasBackup = false;
-    std::vector<float> block; // the block being lowered or painted, reused
 };

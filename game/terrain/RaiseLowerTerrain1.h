@@ -2,51 +2,29 @@
 // A self-contained digger: when its own trigger volume touches a terrain it
 // lowers the terrain there, and it fills and empties the bucket flags from
 // the shared blackboard. Only a development build backs the terrain up and
-// writes it back at quit, so in a release build its edits persist.
-#include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+// writes it back at quit, so in a release build its edits persist. The
+// terrain, backup and deformation are TerrainDeformer's.
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/terrain/Terrain.h"
+#include "game/terrain/TerrainDeformer.h"
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
-class RaiseLowerTerrain1 : public eng::BehaviourOf<RaiseLowerTerrain1> {
+class RaiseLowerTerrain1 : public eng::ComponentOf<RaiseLowerTerrain1, TerrainDeformer> {
 public:
-    eng::Ref<eng::Terrain> myTerrain;
-    int SmoothArea = 0;
-    eng::Ref<eng::Transform> Diggerposition;
-
     void start() override;
     void update() override;
     void onTriggerEnter(eng::Collider& other) override;
     void onApplicationQuit() override;
 
-    // As RaiseLowerTerrain's, with the block origin moved by (lenx + lenz)
-    // div 2 samples in x and z after it is held within the map.
-    void raiselowerTerrainArea(eng::Vec3 point, int lenx, int lenz, int smooth, float incdec);
-    void TextureDeformation(eng::Vec3 pos, float craterSizeInMeters, int textureIDnum);
-    eng::Vec3 GetNormalizedPositionRelativeToTerrain(eng::Vec3 pos,
-                                                     const eng::Terrain& terrain) const;
-    eng::Vec3 GetRelativeTerrainPositionFromPos(eng::Vec3 pos, const eng::Terrain& terrain,
-                                                int mapWidth, int mapHeight) const;
+    // As TerrainDeformer's, and logs that the position is set.
     void setposition(eng::Ref<eng::Transform> temp);
 
 protected:
-    int alphaMapWidth = 0;
-    int alphaMapHeight = 0;
-    int numOfAlphaLayers = 0;
+    // Its lowering moves the block origin by (lenx + lenz) div 2 samples in x
+    // and z after it is held within the map.
+    std::int64_t blockShift(int lenx, int lenz) const override;
 
 private:
     void dig();
-    eng::TerrainData& data() const;
-    std::string where() const;
-
-    int xResolution = 0;
-    int zResolution = 0;
-    std::vector<float> heightMapBackup; // [z][x], development builds only
-    std::vector<float> alphaMapBackup;  // [z][x][layer], development builds only
-    eng::Vec3 pos{};
-    std::vector<float> block; // the block being lowered or painted, reused
 };
