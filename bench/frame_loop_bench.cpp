@@ -2,6 +2,7 @@
 // beside its floor: one bare virtual call a frame to as many separately
 // allocated objects. Compare the two `per_behaviour` and `per_object` figures
 // of the same run; their ratio is what the loop adds.
+#include "bench/support/RatioReporter.h"
 #include "bench/support/RunWithReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
@@ -10,10 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // Outside the anonymous namespace, so the compiler cannot prove that Ticker is
@@ -109,45 +108,21 @@ BENCHMARK(BM_BareVirtualUpdate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 
 // Prints, after the usual table, each size's cost per behaviour beside the
 // floor of the same run and their ratio: the figure the loop is held to.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const std::string name = run.benchmark_name();
-            const std::string size = name.substr(name.find('/') + 1);
-            if (auto it = run.counters.find("per_behaviour"); it != run.counters.end()) {
-                loop_[size] = it->second.value;
-            } else if (auto it = run.counters.find("per_object"); it != run.counters.end()) {
-                floor_[size] = it->second.value;
-            }
+class FrameLoopReporter : public bench_support::RatioReporter {
+    void printRatios() override {
+        for (const std::string& run : runsWith("per_behaviour")) {
+            const std::string size = run.substr(run.find('/') + 1);
+            print({.what = "frame loop, " + size + " behaviours",
+                   .cost = counter(run, "per_behaviour"),
+                   .floor = counter("BM_BareVirtualUpdate/" + size, "per_object"),
+                   .costUnit = " ns per behaviour per frame",
+                   .note = " (target at most 2)"});
         }
     }
-    void Finalize() override {
-        for (const auto& [size, perBehaviour] : loop_) {
-            const auto floor = floor_.find(size);
-            if (floor == floor_.end() || floor->second <= 0.0) {
-                continue;
-            }
-            GetOutputStream() << "frame loop, " << size << " behaviours: " << perBehaviour * 1e9
-                              << " ns per behaviour per frame, floor " << floor->second * 1e9
-                              << " ns, ratio " << perBehaviour / floor->second
-                              << " (target at most 2)\n";
-        }
-        ConsoleReporter::Finalize();
-    }
-
-private:
-    std::map<std::string, double> loop_;
-    std::map<std::string, double> floor_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::runWith<RatioReporter>(argc, argv);
+    return bench_support::runWith<FrameLoopReporter>(argc, argv);
 }

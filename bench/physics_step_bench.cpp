@@ -5,6 +5,7 @@
 // Also counts the allocations of the measured steps (operator new is
 // replaced by a counting one): a steady step makes none.
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/RunWithReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
@@ -18,10 +19,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <new>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,43 +136,25 @@ BENCHMARK(BM_WritesAndEmptyStep)->Unit(benchmark::kMicrosecond);
 
 // Prints, after the usual table, the cost of a step beside its floor and
 // their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-                seconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-                if (auto it = run.counters.find("hooks_per_step"); it != run.counters.end()) {
-                    hooks_[run.benchmark_name()] = it->second.value;
-                }
-            }
-        }
+class PhysicsStepReporter : public bench_support::RatioReporter {
+    void printRatios() override {
+        const std::optional<double> perStep = seconds("BM_PhysicsStep");
+        print(
+            {.what = text("physics step, ", pairs, " kinematic bodies through ", pairs,
+                          " triggers (", counter("BM_PhysicsStep", "hooks_per_step").value_or(0.0),
+                          " contact hooks a step)"),
+             .cost = perStep,
+             .floor = seconds("BM_WritesAndEmptyStep"),
+             .scale = 1e6,
+             .costUnit =
+                 text(" us per step (", perStep.value_or(0.0) * 1e9 / pairs, " ns per body)"),
+             .floorUnit = " us (the writes and an empty world's step)",
+             .note = ""});
     }
-    void Finalize() override {
-        const auto stepIt = seconds_.find("BM_PhysicsStep");
-        const auto floorIt = seconds_.find("BM_WritesAndEmptyStep");
-        if (stepIt != seconds_.end() && floorIt != seconds_.end() && floorIt->second > 0.0) {
-            GetOutputStream() << "physics step, " << pairs << " kinematic bodies through " << pairs
-                              << " triggers (" << hooks_["BM_PhysicsStep"]
-                              << " contact hooks a step): " << stepIt->second * 1e6
-                              << " us per step (" << stepIt->second * 1e9 / pairs
-                              << " ns per body), floor " << floorIt->second * 1e6
-                              << " us (the writes and an empty world's step), ratio "
-                              << stepIt->second / floorIt->second << "\n";
-        }
-        ConsoleReporter::Finalize();
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-    std::map<std::string, double> hooks_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::runWith<RatioReporter>(argc, argv);
+    return bench_support::runWith<PhysicsStepReporter>(argc, argv);
 }

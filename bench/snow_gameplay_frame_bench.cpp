@@ -3,15 +3,18 @@
 // running, the physics step included: time per frame and per behaviour, and
 // the allocations of a steady frame (which must be none). Beside it the floor
 // of the same run: a bare virtual call a frame on as many separately
-// allocated objects as the scene has behaviours.
+// allocated objects as the scene has behaviours. Also a digging frame of
+// level 2, whose allocations must be none too.
 #include "bench/support/CountingAllocator.h"
 #include "content/BuildOrder.h"
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/state/GlobalScripts.h"
+#include "game/terrain/RaiseLowerTerrain.h"
 #include "kits/controls/OnScreenControls.h"
 
 #include <benchmark/benchmark.h>
@@ -50,7 +53,8 @@ std::size_t countBehaviours(eng::Scene& scene) {
 // Every machine's rig group shown and every drag held, so all rules run.
 void operateEverything(eng::Engine& engine) {
     eng::Scene& scene = *engine.activeScene();
-    for (const char* group : {"ExcavatorObjs", "TruckObjs", "LoaderObjs"}) {
+    for (const char* group : {"MachineRigs/CabRig", "MachineRigs/ArmRig", "MachineRigs/BedRig",
+                              "MachineRigs/LoaderRig"}) {
         scene.findByPath(group)->setActive(true);
     }
     for (const char* axis : {"Joystick Move X", "Joystick Move Y", "Horizontal", "Mouse X"}) {
@@ -61,6 +65,7 @@ void operateEverything(eng::Engine& engine) {
 }
 
 void BM_SnowGameplayFrame(benchmark::State& state) {
+    eng::resetStatics();
     eng::Preferences prefs;
     GlobalScripts::CurrLevelIndex = roadClearing;
     eng::Engine engine(content::buildOrder(), {}, &prefs);
@@ -90,6 +95,53 @@ void BM_SnowGameplayFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SnowGameplayFrame)->Unit(benchmark::kMicrosecond);
+
+// A digging frame of level 2: the arm and boom lowered as a player drags
+// them, and the bucket held in the ground, moving and empty, so the cycle
+// lowers the terrain under it every frame instead of filling once.
+void BM_DiggingFrame(benchmark::State& state) {
+    eng::resetStatics(); // a fresh terrain: the last run's pit outlives its engine
+    eng::Preferences prefs;
+    GlobalScripts::CurrLevelIndex = 2;
+    eng::Engine engine(content::buildOrder(), {}, &prefs);
+    engine.loadScene("Snow_GP");
+    engine.runFrames(60);
+    engine.activeScene()->findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
+    engine.runFrames(156); // past the intro
+    kits::controls::OnScreenControls::setAxis("Joystick Move Y", 1.0f);
+    engine.runFrames(72);
+    kits::controls::OnScreenControls::setAxis("Joystick Move Y", 0.0f);
+    kits::controls::OnScreenControls::setAxis("Mouse Y", -1.0f);
+    engine.runFrames(12);
+    kits::controls::OnScreenControls::setAxis("Mouse Y", 0.0f);
+    engine.runFrames(30);
+    // The bucket rests in the ground and moves: the cycle digs every frame.
+    eng::GameObject* bucket = engine.activeScene()->findByPath("Excavator/Cab/Boom/Arm/Bucket");
+    RaiseLowerTerrain::instance->setposition(&bucket->transform());
+    for (int i = 0; i < 10; ++i) { // the lowering's buffer reaches its working size
+        GlobalScripts::bucketinGround = true;
+        GlobalScripts::bucketMoved = true;
+        GlobalScripts::bucketEmpty = false;
+        engine.frame();
+    }
+    std::uint64_t counted = 0;
+    for (auto _ : state) {
+        GlobalScripts::bucketinGround = true;
+        GlobalScripts::bucketMoved = true;
+        GlobalScripts::bucketEmpty = false;
+        const std::uint64_t before = bench_support::allocations;
+        engine.frame();
+        counted += bench_support::allocations - before;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(counted) / static_cast<double>(state.iterations());
+    if (counted > 0) {
+        state.SkipWithError(("a digging frame allocated: " + std::to_string(counted) +
+                             " allocations over " + std::to_string(state.iterations()) + " frames")
+                                .c_str());
+    }
+}
+BENCHMARK(BM_DiggingFrame)->Unit(benchmark::kMicrosecond);
 
 [[gnu::optimize("no-devirtualize-speculatively")]] void
 BM_BareVirtualFloor(benchmark::State& state) {

@@ -3,16 +3,14 @@
 // writes every frame; the full 513 x 513 copy is a backup and restore of the
 // whole map. Each operation also checks it allocates nothing.
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/RunWithReporter.h"
 #include "engine/terrain/TerrainData.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
-#include <ostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -127,46 +125,23 @@ BENCHMARK(BM_Memcpy)->Arg(4)->Arg(10)->Arg(resolution);
 
 // Prints each operation's cost per call beside the memcpy of its size and
 // their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            const std::string name = run.benchmark_name();
-            const std::string op = name.substr(3, name.find('/') - 3);
-            const std::string size = name.substr(name.find('/') + 1);
-            if (auto it = run.counters.find("engine"); it != run.counters.end()) {
-                engine_[op + " " + size] = {size, it->second.value};
-            } else if (auto it = run.counters.find("floor"); it != run.counters.end()) {
-                floor_[size] = it->second.value;
-            }
+class TerrainBlockReporter : public bench_support::RatioReporter {
+    void printRatios() override {
+        for (const std::string& run : runsWith("engine")) {
+            const std::string op = run.substr(3, run.find('/') - 3);
+            const std::string size = run.substr(run.find('/') + 1);
+            print({.what = "terrain " + op + " " + size + " x " + size,
+                   .cost = counter(run, "engine"),
+                   .floor = counter("BM_Memcpy/" + size, "floor"),
+                   .costUnit = " ns per call",
+                   .floorName = "memcpy floor",
+                   .note = ""});
         }
     }
-    void Finalize() override {
-        for (const auto& [label, figure] : engine_) {
-            const auto floor = floor_.find(figure.first);
-            if (floor == floor_.end() || floor->second <= 0.0) {
-                continue;
-            }
-            GetOutputStream() << "terrain " << label << " x " << figure.first << ": "
-                              << figure.second * 1e9 << " ns per call, memcpy floor "
-                              << floor->second * 1e9 << " ns, ratio "
-                              << figure.second / floor->second << "\n";
-        }
-        ConsoleReporter::Finalize();
-    }
-
-private:
-    std::map<std::string, std::pair<std::string, double>> engine_;
-    std::map<std::string, double> floor_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::runWith<RatioReporter>(argc, argv);
+    return bench_support::runWith<TerrainBlockReporter>(argc, argv);
 }

@@ -9,6 +9,7 @@
 // The lowering also counts its heap allocations per call.
 // The figures after the table are the cost beside its floor and their ratio.
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/RatioReporter.h"
 #include "bench/support/RunWithReporter.h"
 #include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
@@ -23,10 +24,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -184,21 +183,8 @@ void BM_CopyFloor(benchmark::State& state) {
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMicrosecond);
 
 // Prints each measured figure beside its floor of the same run and their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
-                continue;
-            }
-            if (auto it = run.counters.find("per_call"); it != run.counters.end()) {
-                perCall_[run.benchmark_name()] = it->second.value;
-            }
-        }
-    }
-    void Finalize() override {
+class TerrainDeformReporter : public bench_support::RatioReporter {
+    void printRatios() override {
         for (const char* args : {"4/0", "4/3", "10/0", "10/3"}) {
             const std::string a(args);
             const std::string label = "lowering, lenx = lenz = " + a.substr(0, a.find('/')) +
@@ -208,26 +194,18 @@ public:
         }
         report("backup", "BM_Backup", "BM_CopyFloor", "target: ratio at most 2");
         report("restore", "BM_Restore", "BM_CopyFloor", "target: ratio at most 2");
-        ConsoleReporter::Finalize();
     }
-
-private:
     void report(const std::string& what, const std::string& measured, const std::string& floor,
                 const std::string& target) {
-        const auto m = perCall_.find(measured);
-        const auto f = perCall_.find(floor);
-        if (m == perCall_.end() || f == perCall_.end() || f->second <= 0.0) {
-            return;
-        }
-        GetOutputStream() << what << ": " << m->second * 1e9 << " ns, floor " << f->second * 1e9
-                          << " ns, ratio " << m->second / f->second
-                          << (target.empty() ? "" : " (" + target + ")") << "\n";
+        print({.what = what,
+               .cost = counter(measured, "per_call"),
+               .floor = counter(floor, "per_call"),
+               .note = target.empty() ? "" : " (" + target + ")"});
     }
-    std::map<std::string, double> perCall_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::runWith<RatioReporter>(argc, argv);
+    return bench_support::runWith<TerrainDeformReporter>(argc, argv);
 }
