@@ -3,6 +3,7 @@
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
 #include "content/SnowSites.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,8 @@
 #include "game/machines/FreeLookCam.h"
 #include "game/machines/FreeLookCam1.h"
 #include "game/state/GlobalScripts.h"
+#include "game/terrain/Digger.h"
+#include "game/terrain/ExcavatorController.h"
 #include "kits/minimap/MinimapController.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/ShowcaseCamera.h"
@@ -91,10 +94,11 @@ Machine addArmAndBucket(eng::Scene& scene, eng::GameObject& root, eng::GameObjec
     return {root, bucketPart, armPart};
 }
 
-// A rig in a mode group: rig -> pivot -> camera, turning two machine parts.
+// A rig (hidden until its mode shows it): rig -> pivot -> camera, turning two
+// machine parts.
 template <class Rig>
 Rig& addRig(eng::Scene& scene, eng::GameObject& group, std::string name, const Machine& machine) {
-    eng::GameObject& holder = scene.createObject(std::move(name), &group);
+    eng::GameObject& holder = addPanel(scene, &group, std::move(name), false);
     eng::GameObject& pivot = scene.createObject("Pivot", &holder);
     scene.createObject("Camera", &pivot);
     auto& rig = holder.addComponent<Rig>();
@@ -144,21 +148,22 @@ ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameOb
                     &addPanel(scene, &canvas, "SteeringWheel", false),
                     &addPanel(scene, &canvas, "Pedals", false)};
 
-    eng::GameObject& excavatorGroup = addPanel(scene, nullptr, "ExcavatorObjs", false);
-    addRig<FreeLookCam>(scene, excavatorGroup, "CabRig", m.excavatorCab);
-    addRig<FreeLookCam1>(scene, excavatorGroup, "ArmRig", m.excavatorArm).checkforExcavatoronly =
-        true;
-    groups.excavator = {&excavatorGroup, &addPanel(scene, &canvas, "ExcavatorControls", false)};
+    // The rigs stand under one holder, each shown only in its mode.
+    eng::GameObject& rigs = scene.createObject("MachineRigs");
+    auto& cabRig = addRig<FreeLookCam>(scene, rigs, "CabRig", m.excavatorCab);
+    auto& armRig = addRig<FreeLookCam1>(scene, rigs, "ArmRig", m.excavatorArm);
+    armRig.checkforExcavatoronly = true;
+    groups.excavator = {&cabRig.gameObject(), &armRig.gameObject(),
+                        &addPanel(scene, &canvas, "ExcavatorControls", false)};
 
-    eng::GameObject& truckGroup = addPanel(scene, nullptr, "TruckObjs", false);
-    auto& bedRig = addRig<FreeLookCam1>(scene, truckGroup, "BedRig", m.truck);
+    auto& bedRig = addRig<FreeLookCam1>(scene, rigs, "BedRig", m.truck);
     bedRig.checkfortruckonly = true;
     bedRig.rode = &m.ram;
-    groups.truck = {&addPanel(scene, &canvas, "TruckControls", false), &truckGroup};
+    groups.truck = {&addPanel(scene, &canvas, "TruckControls", false), &bedRig.gameObject()};
 
-    eng::GameObject& loaderGroup = addPanel(scene, nullptr, "LoaderObjs", false);
-    addRig<FreeLookCam1>(scene, loaderGroup, "LoaderRig", m.loader).checkforWheelLoaderonly = true;
-    groups.loader = {&loaderGroup, &addPanel(scene, &canvas, "LoaderControls", false)};
+    auto& loaderRig = addRig<FreeLookCam1>(scene, rigs, "LoaderRig", m.loader);
+    loaderRig.checkforWheelLoaderonly = true;
+    groups.loader = {&loaderRig.gameObject(), &addPanel(scene, &canvas, "LoaderControls", false)};
     return groups;
 }
 
@@ -225,6 +230,36 @@ void addMobileButtons(eng::GameObject& drivoCanvas) {
     };
 }
 
+// The excavator's button controls, on the panel the loading levels show, and
+// its animator.
+void addExcavatorControls(eng::Scene& scene, eng::GameObject& excavator, eng::GameObject& panel) {
+    auto& controls = excavator.addComponent<ExcavatorController>();
+    controls.ExcavatorAnimator = &excavator.addComponent<eng::Animator>();
+    addButton<&ExcavatorController::BoomUp>(scene, panel, "BoomUpBtn", controls);
+    addButton<&ExcavatorController::BoomDown>(scene, panel, "BoomDownBtn", controls);
+    addButton<&ExcavatorController::ArmUp>(scene, panel, "ArmUpBtn", controls);
+    addButton<&ExcavatorController::ArmDown>(scene, panel, "ArmDownBtn", controls);
+    addButton<&ExcavatorController::MoveLeft>(scene, panel, "MoveLeftBtn", controls);
+    addButton<&ExcavatorController::MoveRight>(scene, panel, "MoveRightBtn", controls);
+    addButton<&ExcavatorController::BucketFill>(scene, panel, "BucketFillBtn", controls);
+    addButton<&ExcavatorController::BucketEmpty>(scene, panel, "BucketEmptyBtn", controls);
+}
+
+// The bucket's contact sensor, reporting to the deformer on the manager's
+// object; the truck bed that receives its loads.
+void addBucketSensor(eng::Transform& bucket, eng::GameObject& manager, eng::Transform& bed) {
+    eng::GameObject& sensor = bucket.gameObject();
+    sensor.tag = "Bucket";
+    auto& volume = sensor.addComponent<eng::BoxCollider>();
+    volume.size = {1.5f, 1.0f, 1.0f};
+    volume.isTrigger = true;
+    sensor.addComponent<Digger>().Position = &manager;
+    eng::GameObject& receiver = bed.gameObject();
+    receiver.tag = "Truck";
+    auto& floor = receiver.addComponent<eng::BoxCollider>();
+    floor.size = {2.8f, 0.5f, 5.0f};
+}
+
 void addModeButtons(eng::Scene& scene, eng::GameObject& canvas, ExcavatorManager& manager) {
     manager.DrivoUIbtn =
         &addButton<&ExcavatorManager::OnDrivo>(scene, canvas, "DrivoUIbtn", manager);
@@ -286,6 +321,8 @@ eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
     manager.DrivoCanvas = &drivoCanvas;
     addMobileButtons(drivoCanvas);
     manager.ElevatorControls = &addPanel(scene, &canvas, "ElevatorControls", false);
+    addExcavatorControls(scene, machines.excavatorCab.root, *manager.ElevatorControls);
+    addBucketSensor(machines.excavatorArm.target, holder, machines.truck.target2);
     eng::GameObject& minimap = scene.createObject("MiniMap");
     minimap.addComponent<kits::minimap::MinimapController>();
     manager.MiniMap = &minimap;

@@ -103,8 +103,10 @@ void addDeformer(eng::Scene& scene, eng::GameObject& manager, eng::GameObject& t
     deformer.OutsideMudOBj = &addMarker(scene, site, "OutsideMudOBj");
     deformer.OutsideMudOBj1 = &addMarker(scene, site, "OutsideMudOBj1");
     for (int i = 0; i < 4; ++i) {
-        deformer.OutsideMudPosition.push_back(
-            &addMarker(scene, site, fmt::format("OutsideMudPosition{}", i)).transform());
+        eng::Transform& pose =
+            addMarker(scene, site, fmt::format("OutsideMudPosition{}", i)).transform();
+        pose.setLocalPosition({0.0f, 0.4f * static_cast<float>(i), 0.0f});
+        deformer.OutsideMudPosition.push_back(&pose);
     }
     deformer.TruckEmptyParticals = &addMarker(scene, site, "TruckEmptyParticals");
     deformer.TruckEmptyParticals1 = &addMarker(scene, site, "TruckEmptyParticals1");

@@ -485,17 +485,20 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
 
 namespace {
 
-// Each driving level is won as a player wins it: Play, then drive the level's
-// machine into its checkpoint. The success dialog shows, the next card opens
-// and the success is reported.
-class DrivingLevelRunTest : public ::testing::TestWithParam<int> {};
+// Each snow level 0-7 is won as a player wins it, by its script in
+// content/scripts: Play, then drive the level's machine into its checkpoint
+// (at the dumping levels 3 and 7 the truck is then put at the waste site, and
+// raising its bed empties it), or at the loading levels 2 and 6 dig with the
+// bucket and empty it into the truck three times. The success dialog shows,
+// the next card opens and the success is reported.
+class SnowLevelRunTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(DrivingLevelRunTest, IsWonByDrivingIntoItsCheckpoint) {
+TEST_P(SnowLevelRunTest, IsWonByItsScript) {
     const int level = GetParam();
     const TempDir dir;
     const Finished r =
         runSnowbound({"run", "--scene", "Snow_GP", "--level", std::to_string(level), "--pref",
-                      "Tank1=" + std::to_string(level + 2), "--seconds", "20", "--script",
+                      "Tank1=" + std::to_string(level + 2), "--seconds", "30", "--script",
                       SNOWBOUND_SCRIPTS_DIR "/win_level_" + std::to_string(level) + ".json",
                       "--dump", dir.file("dump.json")},
                      dir);
@@ -507,7 +510,7 @@ TEST_P(DrivingLevelRunTest, IsWonByDrivingIntoItsCheckpoint) {
                 Contains("level_started_GamePlay_Success_" + std::to_string(level)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DrivingLevelRunTest, ::testing::Values(0, 1, 4, 5),
+INSTANTIATE_TEST_SUITE_P(Levels, SnowLevelRunTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // Standing still until the time limit runs out fails the level 5 s later.
@@ -546,6 +549,30 @@ TEST(HeightmapRunTest, TheActiveTerrainIsWrittenAsASixteenBitGreyPicture) {
     EXPECT_EQ((byteAt(16) << 24 | byteAt(17) << 16 | byteAt(18) << 8 | byteAt(19)), 257);
     EXPECT_EQ(byteAt(24), 16) << "bit depth";
     EXPECT_EQ(byteAt(25), 0) << "grey";
+}
+
+} // namespace
+
+namespace {
+
+// The bucket lowered into the ground digs a pit that the dump and the
+// heightmap picture show (the level is not finished, so nothing restores it).
+TEST(DiggingRunTest, TheBucketDigsAPitIntoTheActiveTerrain) {
+    const TempDir dir;
+    const Finished r =
+        runSnowbound({"run", "--scene", "Snow_GP", "--level", "2", "--seconds", "8", "--script",
+                      SNOWBOUND_SCRIPTS_DIR "/dig_level_2.json", "--dump", dir.file("dump.json"),
+                      "--heightmap", dir.file("heights.png")},
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    const Json terrain = dump["terrains"][0];
+    EXPECT_EQ(terrain["path"], "Terrain0");
+    EXPECT_EQ(terrain["active"], true);
+    EXPECT_LT(terrain["lowest"].get<double>(), terrain["highest"].get<double>()) << "a pit";
+    EXPECT_NE(terrain["heightsSha256"], dump["terrains"][1]["heightsSha256"])
+        << "the untouched terrain keeps the starting heights";
+    EXPECT_EQ(dump["globals"]["bucketfilled"], true);
 }
 
 } // namespace
