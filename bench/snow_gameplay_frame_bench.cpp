@@ -72,6 +72,7 @@ void BM_SnowGameplayFrame(benchmark::State& state) {
     engine.loadScene("Snow_GP");
     engine.runFrames(60);
     engine.activeScene()->findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
+    engine.activeScene()->findByPath("LevelTimer")->setActive(false); // no time-out in a long run
     operateEverything(engine);
     engine.runFrames(600); // past the intro and the touch hint: a steady frame
 
@@ -115,22 +116,35 @@ void BM_DiggingFrame(benchmark::State& state) {
     engine.runFrames(12);
     kits::controls::OnScreenControls::setAxis("Mouse Y", 0.0f);
     engine.runFrames(30);
+    // The level's time limit would run out during a long run: no clock here.
+    engine.activeScene()->findByPath("LevelTimer")->setActive(false);
     // The bucket rests in the ground and moves: the cycle digs every frame.
     eng::GameObject* bucket = engine.activeScene()->findByPath("Excavator/Cab/Boom/Arm/Bucket");
     RaiseLowerTerrain::instance->setposition(&bucket->transform());
-    for (int i = 0; i < 10; ++i) { // the lowering's buffer reaches its working size
+    // One whole dig, down to the bottom of the terrain and back by the reset,
+    // brings the contact and lowering buffers to their working size.
+    auto digFrame = [&] {
         GlobalScripts::bucketinGround = true;
         GlobalScripts::bucketMoved = true;
         GlobalScripts::bucketEmpty = false;
         engine.frame();
+    };
+    constexpr int framesToTheBottom = 250;
+    for (int i = 0; i < framesToTheBottom; ++i) {
+        digFrame();
     }
+    RaiseLowerTerrain::instance->resetTerrain();
     std::uint64_t counted = 0;
+    int sinceReset = 0;
     for (auto _ : state) {
-        GlobalScripts::bucketinGround = true;
-        GlobalScripts::bucketMoved = true;
-        GlobalScripts::bucketEmpty = false;
+        if (++sinceReset == framesToTheBottom) { // a fresh pile to dig, outside the timing
+            state.PauseTiming();
+            RaiseLowerTerrain::instance->resetTerrain();
+            sinceReset = 0;
+            state.ResumeTiming();
+        }
         const std::uint64_t before = bench_support::allocations;
-        engine.frame();
+        digFrame();
         counted += bench_support::allocations - before;
     }
     state.counters["allocs_per_frame"] =

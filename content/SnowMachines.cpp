@@ -34,6 +34,7 @@ namespace {
 
 constexpr int machineLayer = 8;
 constexpr int snowLevels = 9;
+constexpr float groundClearance = 0.1f;
 constexpr float poseLimit = 10'000.0f;
 
 // One machine: its root (the object the sensors compare by name) and the two
@@ -78,8 +79,11 @@ eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 s
     eng::GameObject& root = scene.createObject(std::move(name));
     root.layer = machineLayer;
     auto& body = root.addComponent<eng::BoxCollider>();
+    // The body rides a hand's width above the wheels' ground: the machine
+    // follows the ground by its rays, and a body resting on the terrain would
+    // make the physics test every triangle under it every step.
     body.size = size;
-    body.center = {0.0f, size.y / 2.0f, 0.0f};
+    body.center = {0.0f, size.y / 2.0f + groundClearance, 0.0f};
     root.addComponent<eng::RigidBody>().isKinematic = true;
     root.addComponent<kits::vehicle::VehicleController>();
     root.addComponent<kits::vehicle::VehicleCameraSettings>();
