@@ -164,11 +164,21 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     addRunOptions(*run, raw);
     CLI::App* scenes =
         app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
+    AutoplayOptions autoplayOptions;
+    CLI::App* autoplay = app.add_subcommand(
+        "autoplay", "Play the nine snow missions in unlock order from the start screen with the "
+                    "built-in pilot; exit 0 only if all are won");
+    autoplay->add_option("--prefs", autoplayOptions.prefsFile,
+                         "Keep the preferences in this SQLite file (default: a fresh store)");
+    autoplay->add_option("--events", autoplayOptions.eventsFile,
+                         "Append analytics events to this file");
 
-    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes") {
-        return exitWith(badCommandLine, fmt::format("snowbound: unknown command \"{}\"; the "
-                                                    "commands are: run, scenes (see --help)\n",
-                                                    printable(args[1])));
+    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" &&
+        args[1] != "scenes" && args[1] != "autoplay") {
+        return exitWith(badCommandLine,
+                        fmt::format("snowbound: unknown command \"{}\"; the commands are: run, "
+                                    "scenes, autoplay (see --help)\n",
+                                    printable(args[1])));
     }
     // CLI11 takes the arguments last first, without the program name.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -182,6 +192,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         std::ostringstream err;
         const int code = app.exit(error, out, err);
         return code == 0 ? exitWith(0, out.str()) : exitWith(badCommandLine, err.str());
+    }
+    if (autoplay->parsed()) {
+        Parsed parsed;
+        parsed.autoplay = std::move(autoplayOptions);
+        return parsed;
     }
     if (scenes->parsed()) {
         Parsed parsed;

@@ -1,8 +1,9 @@
 #pragma once
-// The command line of `snowbound`: `snowbound run ...` and `snowbound scenes`
-// (see --help). Each
+// The command line of `snowbound`: `snowbound run ...`, `snowbound scenes` and
+// `snowbound autoplay` (see --help). Each
 // subcommand's options are checked for form here; a bad value gets a message
 // naming it and exit status 2.
+#include "app/Autoplay.h"
 #include "app/RunOptions.h"
 
 #include <optional>
@@ -14,10 +15,11 @@ namespace app {
 class CommandLine {
 public:
     struct Parsed {
-        std::optional<RunOptions> run; // set when a run was asked for
-        bool listScenes = false;       // `snowbound scenes`: print the build order
-        int exitCode = 0;              // otherwise: 0 after help, 2 on a bad command line
-        std::string message;           // help for stdout, or the error for stderr
+        std::optional<RunOptions> run;           // set when a run was asked for
+        bool listScenes = false;                 // `snowbound scenes`: print the build order
+        std::optional<AutoplayOptions> autoplay; // `snowbound autoplay`
+        int exitCode = 0;                        // otherwise: 0 after help, 2 on a bad command line
+        std::string message;                     // help for stdout, or the error for stderr
     };
 
     // `args` as main receives them, the program name first.

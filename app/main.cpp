@@ -1,5 +1,6 @@
 // snowbound: the game's headless front. Everything is in the app_runner
 // library; main only reads the command line and guards against faults.
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
     try {
         const app::CommandLine::Parsed parsed =
             app::CommandLine::parse(std::vector<std::string>(argv, argv + argc));
+        if (parsed.autoplay) {
+            app::Autoplay autoplay(content::buildOrder(), std::cout, std::cerr,
+                                   content::buildStartupObjects);
+            return autoplay.run(*parsed.autoplay);
+        }
         if (!parsed.run && !parsed.listScenes) {
             (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
             return parsed.exitCode;

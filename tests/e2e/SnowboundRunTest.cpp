@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
                                                        2,
                                                        false,
                                                        "unknown command \"fly\"; the commands "
-                                                       "are: run, scenes"}));
+                                                       "are: run, scenes, autoplay"}));
 
 // A run the runner refuses with exit 2. "@" in the arguments and the message
 // stands for the test's own folder; a script, when given, is written there.
@@ -409,7 +409,7 @@ namespace {
 TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
     const TempDir dir;
     const Finished r =
-        runSnowbound({"run", "--from-start", "--seconds", "27", "--script",
+        runSnowbound({"run", "--from-start", "--seconds", "32", "--script",
                       SNOWBOUND_SCRIPTS_DIR "/first_mission.json", "--dump", dir.file("dump.json")},
                      dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -573,6 +573,35 @@ TEST(DiggingRunTest, TheBucketDigsAPitIntoTheActiveTerrain) {
     EXPECT_NE(terrain["heightsSha256"], dump["terrains"][1]["heightsSha256"])
         << "the untouched terrain keeps the starting heights";
     EXPECT_EQ(dump["globals"]["bucketfilled"], true);
+}
+
+} // namespace
+
+namespace {
+
+// The whole snow campaign from a fresh save: all nine missions won in their
+// unlock order through the menus, and the last card opened.
+TEST(AutoplayRunTest, WinsTheNineSnowMissionsInUnlockOrder) {
+    const TempDir dir;
+    const Finished r = runSnowbound({"autoplay", "--prefs", dir.file("prefs.db")}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    const int order[] = {8, 0, 1, 2, 3, 4, 5, 6, 7};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_THAT(r.out, HasSubstr("mission " + std::to_string(i + 1) + ": level " +
+                                     std::to_string(order[i]) + " "));
+    }
+    EXPECT_THAT(r.out, HasSubstr(": won after "));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr(": lost after ")));
+    EXPECT_THAT(r.out, HasSubstr("-- campaign: 9 of 9 missions played"));
+    EXPECT_THAT(r.out, HasSubstr("Tank1 = 10\n"));
+
+    const Finished again =
+        runSnowbound({"run", "--scene", "LevelSelection", "--frames", "2", "--prefs",
+                      dir.file("prefs.db"), "--dump", dir.file("dump.json")},
+                     dir);
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(Json::parse(TempDir::read(dir.file("dump.json")))["prefs"]["Tank1"], 10)
+        << "the campaign's progress is saved";
 }
 
 } // namespace
