@@ -41,7 +41,7 @@ std::vector<std::string> withScene(std::vector<std::string> more) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadCommandLineTest,
     ::testing::Values(
-        BadCommandLine{{}, "subcommand"}, BadCommandLine{{"autoplay"}, "autoplay"},
+        BadCommandLine{{}, "subcommand"}, BadCommandLine{{"fly"}, "unknown command \"fly\""},
         BadCommandLine{{"run"}, "needs --scene NAME or --from-start"},
         BadCommandLine{withScene({"--from-start"}), "excludes"},
         BadCommandLine{withScene({"--bogus"}), "--bogus"},
