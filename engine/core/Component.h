@@ -29,6 +29,8 @@ public:
     // A copy with the same field values, for instantiating templates.
     virtual std::unique_ptr<Component> clone() const = 0;
     std::string describe() const override;
+    // "Type on 'Path/To/Object'": where a message about this component points.
+    std::string location() const;
 
     bool destroyPending() const { return destroyPending_; }
 

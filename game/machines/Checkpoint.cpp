@@ -50,7 +50,7 @@ bool isDriveLevel(int level) {
 } // namespace
 
 std::string Checkpoint::where() const {
-    return "Checkpoint on '" + gameObject().path() + "'";
+    return location();
 }
 
 void Checkpoint::start() {

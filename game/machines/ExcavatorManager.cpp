@@ -64,7 +64,7 @@ template <class Step> void reportingFaults(Step&& step) {
 // --- references ---------------------------------------------------------------
 
 std::string ExcavatorManager::where() const {
-    return "ExcavatorManager on '" + gameObject().path() + "'";
+    return location();
 }
 
 void ExcavatorManager::fail(const std::string& fault) const {

@@ -12,7 +12,7 @@ eng::Quat yawOnly(float degrees) {
 } // namespace
 
 std::string MachineRig::where() const {
-    return std::string(typeName()) + " on '" + gameObject().path() + "'";
+    return location();
 }
 
 void MachineRig::reportOnce(bool& reported, std::string_view fault) const {

@@ -7,7 +7,7 @@
 using kits::vehicle::VehicleController;
 
 std::string parentTrigger::where() const {
-    return "parentTrigger on '" + gameObject().path() + "'";
+    return location();
 }
 
 // Without a loader the box is never let go.

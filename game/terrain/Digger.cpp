@@ -78,7 +78,7 @@ bool inBand(std::size_t stage, float counter) {
 } // namespace
 
 std::string Digger::where() const {
-    return "Digger on '" + gameObject().path() + "'";
+    return location();
 }
 
 void Digger::start() {

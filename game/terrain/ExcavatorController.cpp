@@ -54,7 +54,7 @@ const eng::Transform* entryOf(const std::vector<eng::Ref<eng::Transform>>& list,
 } // namespace
 
 std::string ExcavatorController::where() const {
-    return "ExcavatorController on '" + gameObject().path() + "'";
+    return location();
 }
 
 RaiseLowerTerrain* ExcavatorController::deformer(std::string_view operation) const {

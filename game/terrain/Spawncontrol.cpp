@@ -12,7 +12,7 @@ constexpr std::string_view SpawnerOff = "Spawner off";
 } // namespace
 
 std::string Spawncontrol::where() const {
-    return "Spawncontrol on '" + gameObject().path() + "'";
+    return location();
 }
 
 void Spawncontrol::start() {

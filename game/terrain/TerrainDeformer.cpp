@@ -11,7 +11,7 @@
 // --- references ---------------------------------------------------------------
 
 std::string TerrainDeformer::where() const {
-    return std::string(typeName()) + " on '" + gameObject().path() + "'";
+    return location();
 }
 
 void TerrainDeformer::fail(const std::string& fault) const {

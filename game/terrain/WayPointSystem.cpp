@@ -56,7 +56,7 @@ void showAll(const std::vector<eng::Ref<eng::GameObject>>& objects, bool shown) 
 } // namespace
 
 std::string WayPointSystem::where() const {
-    return "WayPointSystem on '" + gameObject().path() + "'";
+    return location();
 }
 
 void WayPointSystem::reportOnce(bool& reported, const std::string& fault) {
