@@ -1,10 +1,9 @@
 // One frame of "Snow_GP" at the road-clearing level, with all three machines
-// standing, the loader driving, every rig dragged and the machine audio
-// running, the physics step included: time per frame and per behaviour, and
-// the allocations of a steady frame (which must be none). Beside it the floor
-// of the same run: a bare virtual call a frame on as many separately
-// allocated objects as the scene has behaviours. Also a digging frame of
-// level 2, whose allocations must be none too.
+// standing, the loader driving down its road and digging, the traffic moving, every rig dragged and
+// the machine audio running, the physics step included: time per frame and per behaviour, and the
+// allocations of a steady frame (which must be none). Beside it the floor of the same run: a bare
+// virtual call a frame on as many separately allocated objects as the scene has behaviours. Also a
+// digging frame of level 2, whose allocations must be none too.
 #include "bench/support/CountingAllocator.h"
 #include "content/BuildOrder.h"
 #include "engine/app/Engine.h"
@@ -12,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "game/state/GlobalScripts.h"
 #include "game/terrain/RaiseLowerTerrain.h"
@@ -61,8 +61,13 @@ void operateEverything(eng::Engine& engine) {
         kits::controls::OnScreenControls::setAxis(axis, 0.3f);
     }
     engine.input().setAxis("Drive Throttle", 0.5f);
-    engine.input().setAxis("Drive Steer", 0.2f);
 }
+
+// The loader drives straight down its walled road; before it reaches the
+// checkpoint at the road's end it is put back behind the rows of snow it has
+// swept, outside the spawn zone, so every frame is one of driving and digging.
+constexpr int framesPerDrive = 240;
+const eng::Vec3 driveFrom{0.0f, 0.0f, -70.0f};
 
 void BM_SnowGameplayFrame(benchmark::State& state) {
     eng::resetStatics();
@@ -74,13 +79,26 @@ void BM_SnowGameplayFrame(benchmark::State& state) {
     engine.activeScene()->findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
     engine.activeScene()->findByPath("LevelTimer")->setActive(false); // no time-out in a long run
     operateEverything(engine);
-    engine.runFrames(600); // past the intro and the touch hint: a steady frame
-
+    eng::Transform& loader = engine.activeScene()->findByPath("Wheel Loader")->transform();
+    for (int i = 0; i < 3; ++i) { // past the intro and the touch hint: a steady frame
+        engine.runFrames(framesPerDrive);
+        loader.setPosition(driveFrom);
+    }
     std::uint64_t counted = 0;
+    int driven = 0;
     for (auto _ : state) {
+        if (++driven == framesPerDrive) {
+            state.PauseTiming();
+            loader.setPosition(driveFrom);
+            driven = 0;
+            state.ResumeTiming();
+        }
         const std::uint64_t before = bench_support::allocations;
         engine.frame();
         counted += bench_support::allocations - before;
+    }
+    if (eng::Time::timeScale() == 0.0f) {
+        state.SkipWithError("the level ended during the run: the frames measured were not driving");
     }
     behavioursInLastRun = countBehaviours(*engine.activeScene());
     state.counters["behaviours"] = static_cast<double>(behavioursInLastRun);

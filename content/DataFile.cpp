@@ -39,6 +39,18 @@ const char* kindOf(json::value_t type) {
 
 } // namespace
 
+bool DataField::flag() const {
+    return expect(json::value_t::boolean, "true or false").get<bool>();
+}
+
+eng::Vec3 DataField::vector3(float limit) const {
+    if (size() != 3) {
+        fail("expected three numbers [x, y, z]");
+    }
+    return {(*this)[0].number(-limit, limit), (*this)[1].number(-limit, limit),
+            (*this)[2].number(-limit, limit)};
+}
+
 void DataField::fail(std::string_view problem) const {
     throw BadData(fmt::format("{}: {}", where(file_, path_), problem));
 }

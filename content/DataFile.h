@@ -2,6 +2,8 @@
 // The numbers designers tune, read from JSON files under content/data/ when a
 // scene is built. Every read names the file and the field, so a wrong value
 // fails the scene's build with a message that says where to look.
+#include "engine/core/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -33,7 +35,10 @@ public:
     int wholeNumber(int min, int max) const;
     float number(float min, float max) const;
     std::string text() const;
+    bool flag() const;                       // true or false
     std::vector<DataField> elements() const; // of an array
+    // [x, y, z], each within -limit..limit.
+    eng::Vec3 vector3(float limit) const;
 
     // Throws BadData naming the file, the field and what is wrong.
     [[noreturn]] void fail(std::string_view problem) const;

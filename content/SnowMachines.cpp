@@ -2,6 +2,7 @@
 
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
+#include "content/SnowRoads.h"
 #include "content/SnowSites.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -11,9 +12,12 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Text.h"
 #include "game/machines/AudioController.h"
+#include "game/machines/ExcavatorChainRotation.h"
 #include "game/machines/ExcavatorManager.h"
 #include "game/machines/FreeLookCam.h"
 #include "game/machines/FreeLookCam1.h"
+#include "game/machines/Material.h"
+#include "game/machines/MeshRenderer.h"
 #include "game/state/GlobalScripts.h"
 #include "game/terrain/Digger.h"
 #include "game/terrain/ExcavatorController.h"
@@ -27,7 +31,9 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace content {
 namespace {
@@ -46,22 +52,11 @@ struct Machine {
     eng::Transform& target2;
 };
 
-eng::Vec3 readVector(const DataField& field, float limit) {
-    if (field.size() != 3) {
-        field.fail("expected three numbers [x, y, z]");
-    }
-    eng::Vec3 v{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        v[static_cast<int>(i)] = field[i].number(-limit, limit);
-    }
-    return v;
-}
-
 // A pose object the manager reads: a world position and a heading.
 eng::Transform& addPose(eng::Scene& scene, eng::GameObject& parent, std::string name,
                         const DataField& pose) {
     eng::GameObject& object = scene.createObject(std::move(name), &parent);
-    object.transform().setPosition(readVector(pose["position"], poseLimit));
+    object.transform().setPosition(pose["position"].vector3(poseLimit));
     object.transform().setEulerAngles({0.0f, pose["yaw"].number(-360.0f, 360.0f), 0.0f});
     return object.transform();
 }
@@ -74,11 +69,12 @@ eng::Transform& addPart(eng::Scene& scene, eng::GameObject& parent, std::string 
 }
 
 // A machine body: a solid box on a kinematic body, driven by its vehicle
-// controller and followed by the vehicle camera at its own distance.
-eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 size) {
-    eng::GameObject& root = scene.createObject(std::move(name));
+// controller and followed by the vehicle camera at its own distance. The box
+// sits on `collider`: the root itself, or a child of it.
+void equipMachineBody(eng::GameObject& root, eng::Vec3 size, eng::GameObject& collider) {
     root.layer = machineLayer;
-    auto& body = root.addComponent<eng::BoxCollider>();
+    collider.layer = machineLayer;
+    auto& body = collider.addComponent<eng::BoxCollider>();
     // The body rides a hand's width above the wheels' ground: the machine
     // follows the ground by its rays, and a body resting on the terrain would
     // make the physics test every triangle under it every step.
@@ -87,15 +83,31 @@ eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 s
     root.addComponent<eng::RigidBody>().isKinematic = true;
     root.addComponent<kits::vehicle::VehicleController>();
     root.addComponent<kits::vehicle::VehicleCameraSettings>();
+}
+
+eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 size) {
+    eng::GameObject& root = scene.createObject(std::move(name));
+    equipMachineBody(root, size, root);
     return root;
 }
 
 // An arm with a bucket at its end: the arm lifts (Target2), the bucket curls (target).
 Machine addArmAndBucket(eng::Scene& scene, eng::GameObject& root, eng::GameObject& mount,
-                        const char* arm, const char* bucket) {
-    eng::Transform& armPart = addPart(scene, mount, arm, {0.0f, 0.0f, 3.0f});
-    eng::Transform& bucketPart = addPart(scene, armPart.gameObject(), bucket, {0.0f, 0.0f, 2.5f});
+                        const char* arm, const char* bucket, eng::Vec3 armOffset,
+                        eng::Vec3 bucketOffset) {
+    eng::Transform& armPart = addPart(scene, mount, arm, armOffset);
+    eng::Transform& bucketPart = addPart(scene, armPart.gameObject(), bucket, bucketOffset);
     return {root, bucketPart, armPart};
+}
+
+// The crawler tracks scroll their texture while the excavator drives.
+void addTracks(eng::Scene& scene, eng::GameObject& excavator) {
+    const auto track = std::make_shared<Material>("TrackMaterial");
+    for (const auto& [name, x] : {std::pair{"LeftTrack", -1.2f}, std::pair{"RightTrack", 1.2f}}) {
+        eng::GameObject& part = addPart(scene, excavator, name, {x, 0.5f, 0.0f}).gameObject();
+        part.addComponent<MeshRenderer>().sharedMaterial = track;
+        part.addComponent<ExcavatorChainRotation>().Excavator = &excavator;
+    }
 }
 
 // A rig (hidden until its mode shows it): rig -> pivot -> camera, turning two
@@ -118,24 +130,34 @@ struct Machines {
     Machine truck;        // bed frame and bed
     Machine loader;       // bucket and arm
     eng::GameObject& ram;
+    eng::GameObject& loaderBody; // the child holding the loader's collider
 };
 
 Machines addMachines(eng::Scene& scene) {
     eng::GameObject& excavator = addMachineBody(scene, "Excavator", {3.0f, 3.0f, 6.0f});
     eng::Transform& cab = addPart(scene, excavator, "Cab", {0.0f, 3.0f, 0.0f});
     eng::Transform& boom = addPart(scene, cab.gameObject(), "Boom", {0.0f, 0.5f, 1.5f});
-    const Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket");
+    const Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket",
+                                        {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 2.5f});
+    addTracks(scene, excavator);
 
     eng::GameObject& truck = addMachineBody(scene, "Truck", {3.0f, 3.5f, 8.0f});
     eng::Transform& frame = addPart(scene, truck, "BedFrame", {0.0f, 2.0f, -1.0f});
     eng::Transform& bed = addPart(scene, frame.gameObject(), "Bed", {0.0f, 0.5f, 0.0f});
     eng::GameObject& ram = addPart(scene, truck, "Ram", {0.0f, 1.5f, 1.0f}).gameObject();
 
-    eng::GameObject& loader = addMachineBody(scene, "wheel loader", {3.0f, 3.0f, 6.0f});
-    eng::Transform& mount = addPart(scene, loader, "LoaderMount", {0.0f, 2.0f, 2.0f});
+    // The loader's root is "Wheel Loader"; its collider sits on the child
+    // "wheel loader", the name the checkpoints and site sensors look for.
+    eng::GameObject& loader = scene.createObject("Wheel Loader");
+    eng::GameObject& loaderBody = scene.createObject("wheel loader", &loader);
+    loaderBody.tag = "Player";
+    equipMachineBody(loader, {3.0f, 3.0f, 6.0f}, loaderBody);
+    eng::Transform& mount = addPart(scene, loader, "LoaderMount", {0.0f, 1.2f, 2.0f});
+    // The bucket hangs low before the wheels, skimming the road.
     const Machine loaderArm =
-        addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket");
-    return {{excavator, cab, boom}, arm, {truck, frame, bed}, loaderArm, ram};
+        addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket",
+                        {0.0f, 0.0f, 2.0f}, {0.0f, -0.9f, 1.5f});
+    return {{excavator, cab, boom}, arm, {truck, frame, bed}, loaderArm, ram, loaderBody};
 }
 
 struct ModeGroups {
@@ -342,6 +364,8 @@ eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
     addLevelPoses(scene, manager, data);
     addMachineAudio(scene);
     addSnowSites(scene, holder, machines.truck.root, data);
+    addSnowRoads(scene, {machines.truck.root, machines.excavatorCab.root, machines.loader.root,
+                         machines.loaderBody, machines.loader.target, holder});
     return holder;
 }
 

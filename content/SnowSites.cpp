@@ -20,19 +20,11 @@ namespace {
 constexpr int candidateTerrains = 3;
 constexpr float placeLimit = 10'000.0f;
 
-eng::Vec3 readVector(const DataField& field) {
-    if (field.size() != 3) {
-        field.fail("expected three numbers [x, y, z]");
-    }
-    return {field[0].number(-placeLimit, placeLimit), field[1].number(-placeLimit, placeLimit),
-            field[2].number(-placeLimit, placeLimit)};
-}
-
 // A terrain object tagged "Terrain" whose data is the run's asset of that
 // name, so a dig outlives a reload of the scene until the level resets it.
 eng::Terrain& addTerrain(eng::Scene& scene, int index, const DataField& data) {
     const int resolution = data["resolution"].wholeNumber(2, 4097);
-    const eng::Vec3 size = readVector(data["size"]);
+    const eng::Vec3 size = data["size"].vector3(placeLimit);
     const float startHeight = data["startHeight"].number(0.0f, 1.0f);
     eng::GameObject& object = addPanel(scene, nullptr, fmt::format("Terrain{}", index), false);
     object.tag = "Terrain";
@@ -51,7 +43,7 @@ void addGround(eng::Scene& scene, const DataField& data) {
     eng::GameObject& ground = scene.createObject("Ground");
     ground.tag = "Ground";
     auto& box = ground.addComponent<eng::BoxCollider>();
-    box.size = readVector(data["size"]);
+    box.size = data["size"].vector3(placeLimit);
     box.center = {0.0f, data["top"].number(-placeLimit, placeLimit) - box.size.y / 2.0f, 0.0f};
 }
 
@@ -68,9 +60,9 @@ void addCheckpoints(eng::Scene& scene, const DataField& data) {
                 fmt::format("level {} has no content root Levels/Level{}", level, level));
         }
         eng::GameObject& checkpoint = scene.createObject("Checkpoint", root);
-        checkpoint.transform().setPosition(readVector(data[key]["position"]));
+        checkpoint.transform().setPosition(data[key]["position"].vector3(placeLimit));
         auto& volume = checkpoint.addComponent<eng::BoxCollider>();
-        volume.size = readVector(data[key]["size"]);
+        volume.size = data[key]["size"].vector3(placeLimit);
         volume.center = {0.0f, volume.size.y / 2.0f, 0.0f};
         volume.isTrigger = true;
         checkpoint.addComponent<Checkpoint>();

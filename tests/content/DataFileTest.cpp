@@ -33,11 +33,14 @@ TEST(DataFileTest, ReadsNestedValues) {
     EXPECT_EQ(root["levels"].size(), 1u);
     EXPECT_TRUE(root.has("levels"));
     EXPECT_FALSE(root.has("cards"));
+    const DataField wall = fieldOf(R"({"size": [1, 2.5, -85], "hidden": true})");
+    EXPECT_EQ(wall["size"].vector3(100.0f), eng::Vec3(1.0f, 2.5f, -85.0f));
+    EXPECT_TRUE(wall["hidden"].flag());
 }
 
 TEST(DataFileTest, AWrongValueNamesTheFileTheFieldAndTheFault) {
     const DataField root = fieldOf(R"({"levels": [{"timeLimit": 1.5}, {"timeLimit": 9000}],
-                                       "name": 3})");
+                                       "name": 3, "at": [1, 2], "far": [0, 0, 500]})");
     const struct {
         std::function<void()> read;
         std::string message;
@@ -52,6 +55,12 @@ TEST(DataFileTest, AWrongValueNamesTheFileTheFieldAndTheFault) {
         {[&] { root["name"].text(); }, "content/data/test.json: name: expected a text, found 3"},
         {[&] { root["name"]["first"]; },
          "content/data/test.json: name: expected an object, found 3"},
+        {[&] { root["at"].vector3(100.0f); },
+         "content/data/test.json: at: expected three numbers [x, y, z]"},
+        {[&] { root["far"].vector3(100.0f); },
+         "content/data/test.json: far[2]: 500 is outside -100..100"},
+        {[&] { root["name"].flag(); }, "content/data/test.json: name: expected true or false, "
+                                       "found 3"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf(c.read), c.message);

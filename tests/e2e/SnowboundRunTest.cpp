@@ -409,7 +409,7 @@ namespace {
 TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
     const TempDir dir;
     const Finished r =
-        runSnowbound({"run", "--from-start", "--seconds", "32", "--script",
+        runSnowbound({"run", "--from-start", "--seconds", "34", "--script",
                       SNOWBOUND_SCRIPTS_DIR "/first_mission.json", "--dump", dir.file("dump.json")},
                      dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -512,6 +512,73 @@ TEST_P(SnowLevelRunTest, IsWonByItsScript) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SnowLevelRunTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Level 8: the loader drives down the walled road. Its arrow follows the
+// four waypoints and hides after the last; the bucket sweeps up the rows of
+// snow and shows it filling; the checkpoint at the road's end wins.
+TEST(RoadClearingRunTest, TheLoaderFollowsItsRouteSweepsTheSnowAndWins) {
+    const TempDir dir;
+    const Finished r = runSnowbound(
+        {"run", "--scene", "Snow_GP", "--level", "8", "--pref", "Tank1=1", "--seconds", "30",
+         "--script", SNOWBOUND_SCRIPTS_DIR "/win_level_8.json", "--dump", dir.file("dump.json")},
+        dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Hit A Wall")));
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(objectAt(dump, "Canvas/successPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(dump["prefs"]["Tank1"], 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(
+            objectAt(dump, "Levels/Level8/loaderRoute0/Waypoint" + std::to_string(i))["active"],
+            false)
+            << "waypoint " << i << " ticked off";
+    }
+    EXPECT_EQ(objectAt(dump, "Wheel Loader/RouteArrow")["active"], false);
+    const auto sounds = objectAt(dump, "Wheel Loader/RouteSounds")["audio"]["oneShots"]
+                            .get<std::vector<std::string>>();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "checkpoint"), 4);
+    EXPECT_THAT(sounds, ::testing::Not(Contains("explotion")));
+    for (const char* piece : {"Left", "Center", "Right"}) {
+        EXPECT_EQ(objectAt(dump, std::string("Levels/Level8/RoadNetwork/RoadSnow/SnowRow7/") +
+                                     piece)["active"],
+                  false)
+            << piece << " swept up";
+    }
+    EXPECT_EQ(
+        objectAt(dump, "Wheel Loader/LoaderMount/LoaderArm/LoaderBucket/BucketSnow0")["active"],
+        true)
+        << "the bucket shows its snow";
+}
+
+// Steering off the road into its wall wrecks the loader (once) and fails the
+// level 3 s after the crash.
+TEST(RoadClearingRunTest, AWallCrashWrecksTheLoaderAndFailsTheLevelThreeSecondsLater) {
+    const TempDir dir;
+    const Finished r =
+        runSnowbound({"run", "--scene", "Snow_GP", "--level", "8", "--seconds", "15", "--script",
+                      dir.write("crash.json", R"([{"at": 1, "click": "Canvas/PlayButton"},
+                                     {"at": 4, "axis": "Drive Throttle", "value": 1},
+                                     {"at": 5, "axis": "Drive Steer", "value": 1}])"),
+                      "--dump", dir.file("dump.json")},
+                     dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto timeOf = [&](const std::string& line) {
+        const std::size_t at = r.out.find(line);
+        EXPECT_NE(at, std::string::npos) << line;
+        const std::size_t start = r.out.rfind('\n', at);
+        return std::stod(r.out.substr(start == std::string::npos ? 0 : start + 1));
+    };
+    const double crash = timeOf(" info Hit A Wall   MainRoadEast");
+    EXPECT_NEAR(timeOf(" info level  GamePlay_Fail") - crash, 3.0, 0.05);
+    EXPECT_EQ(r.out.find("Hit A Wall"), r.out.rfind("Hit A Wall")) << "only the first contact";
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(objectAt(dump, "Canvas/failedPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(objectAt(dump, "Canvas/successPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(objectAt(dump, "Wheel Loader/CrashFire")["active"], true);
+    const auto sounds = objectAt(dump, "Wheel Loader/RouteSounds")["audio"]["oneShots"]
+                            .get<std::vector<std::string>>();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "explotion"), 1);
+}
 
 // Standing still until the time limit runs out fails the level 5 s later.
 TEST(TimeLimitRunTest, ALevelLeftStandingFailsWhenItsTimeRunsOut) {
