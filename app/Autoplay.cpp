@@ -54,7 +54,9 @@ public:
             return scene != nullptr;
         }
         const std::string& name = scene->name();
-        if (name == "MainMenu_Snow") {
+        if (name == "Splash") {
+            agreeToAds();
+        } else if (name == "MainMenu_Snow") {
             press("Canvas/PlayBtn");
         } else if (name == "ModeSelection") {
             press(active("Canvas/scroll") ? "Canvas/scroll/Entry0" : "Canvas/missions");
@@ -75,6 +77,15 @@ private:
     bool active(const std::string& path) const {
         const eng::GameObject* o = find(path);
         return o != nullptr && o->activeInHierarchy();
+    }
+    // On a first run the consent panel shows once its picture has loaded:
+    // tick, then OK; the splash and the main menu follow by themselves.
+    void agreeToAds() {
+        if (active("Canvas/consenttad_tickpanel")) {
+            press("Canvas/consenttad_tickpanel/OkBtn");
+        } else if (active("Canvas/consentad_untickpanel")) {
+            press("Canvas/consentad_untickpanel/TickBtn");
+        }
     }
     // Presses a button once the last press is `pause` seconds old.
     void press(const std::string& path) {
@@ -217,6 +228,7 @@ int Autoplay::run(const AutoplayOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     std::unique_ptr<eng::Preferences> prefs;
     try {
+        checkGameFolders(options.folders);
         prefs = openStore(options);
         if (!options.eventsFile.empty()) {
             if (const std::string problem = OutputPath::problem(options.eventsFile);
@@ -234,6 +246,7 @@ int Autoplay::run(const AutoplayOptions& options) {
     double simulated = 0.0;
     {
         eng::Engine engine(scenes_, {}, prefs.get());
+        applyGameFolders(options.folders, engine.application());
         if (startup_) {
             engine.onStartup(startup_);
         }

@@ -7,6 +7,7 @@
 // missions are won in their unlock order. Prints one line per mission and a
 // closing table; returns 0 only when all nine were won, 3 when one was lost
 // or the campaign did not finish, 2 for a file that cannot be used.
+#include "app/GameFolders.h"
 #include "engine/scene/SceneRegistry.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ namespace app {
 struct AutoplayOptions {
     std::string prefsFile;  // empty: a fresh store in memory
     std::string eventsFile; // empty: no events file
+    GameFolders folders;
 };
 
 class Autoplay {

@@ -39,6 +39,15 @@ struct RawRun {
     std::optional<std::string> seed;
 };
 
+void addFolderOptions(CLI::App& command, GameFolders& folders) {
+    command
+        .add_option("--streaming", folders.streamingDir,
+                    "Streaming-assets folder (default: the build's copy of content/streaming)")
+        ->type_name("DIR");
+    command.add_option("--config", folders.configFile, "The game's configuration file (JSON)")
+        ->type_name("FILE");
+}
+
 void addRunOptions(CLI::App& run, RawRun& raw) {
     RunOptions& o = raw.options;
     auto* scene = run.add_option("--scene", o.scene, "Scene to start in")->type_name("NAME");
@@ -70,6 +79,7 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
+    addFolderOptions(run, o.folders);
 }
 
 std::pair<std::string, int> parsePref(const std::string& text) {
@@ -172,9 +182,10 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                          "Keep the preferences in this SQLite file (default: a fresh store)");
     autoplay->add_option("--events", autoplayOptions.eventsFile,
                          "Append analytics events to this file");
+    addFolderOptions(*autoplay, autoplayOptions.folders);
 
-    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" &&
-        args[1] != "scenes" && args[1] != "autoplay") {
+    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
+        args[1] != "autoplay") {
         return exitWith(badCommandLine,
                         fmt::format("snowbound: unknown command \"{}\"; the commands are: run, "
                                     "scenes, autoplay (see --help)\n",

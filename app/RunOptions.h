@@ -1,6 +1,8 @@
 #pragma once
 // What `snowbound run` was asked to do, checked for form by CommandLine; the
 // runner checks what only the game knows (the scene names, the files).
+#include "app/GameFolders.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ struct RunOptions {
     float dt = 1.0f / 60.0f;            // real step per frame
     std::optional<std::uint64_t> seed;
     bool strict = false; // a refused press ends the run as a bad script
+    GameFolders folders;
 };
 
 } // namespace app

@@ -167,6 +167,7 @@ int Runner::listScenes() const {
 int Runner::run(const RunOptions& options) {
     try {
         const int start = startScene(options);
+        checkGameFolders(options.folders);
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
         const EventsFile events(options.eventsFile);
@@ -181,6 +182,8 @@ int Runner::run(const RunOptions& options) {
     } catch (const Script::Error& error) {
         return refuse(error.what());
     } catch (const BadInput& error) {
+        return refuse(error.what());
+    } catch (const GameFolderError& error) {
         return refuse(error.what());
     }
 }
@@ -240,6 +243,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     // Declared before the engine, so the lines of its teardown still print.
     const LogPrinter printer(eng::Debug::sink(), out_);
     eng::Engine engine(scenes_, settings, &prefs);
+    applyGameFolders(options.folders, engine.application());
     if (startup_) {
         engine.onStartup(startup_);
     }

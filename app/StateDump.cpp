@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/GlobalScripts.h"
+#include "kits/ads_sdk/AdsSdk.h"
 #include "kits/analytics_sdk/Analytics.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -169,6 +170,25 @@ Json analytics() {
     return out;
 }
 
+// Every ad request in order: what was asked, for which placement, when.
+Json ads() {
+    Json out = Json::array();
+    for (const kits::ads_sdk::AdRequest& r : kits::ads_sdk::AdsSdk::requests()) {
+        Json request{{"operation", r.operation}, {"time", r.time}};
+        if (r.index >= 0) {
+            request["index"] = r.index;
+        }
+        if (!r.object.empty()) {
+            request["object"] = r.object;
+        }
+        if (r.operation == "initialise") {
+            request["consent"] = r.consent;
+        }
+        out.push_back(std::move(request));
+    }
+    return out;
+}
+
 } // namespace
 
 Json StateDump::capture(eng::Engine& engine) {
@@ -188,6 +208,8 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["prefs"] = prefs(engine.prefs());
     dump["analytics"] = analytics();
     dump["eventsNotWritten"] = kits::analytics_sdk::Analytics::eventsNotWritten();
+    dump["ads"] = ads();
+    dump["openedUrls"] = engine.application().openedUrls;
     return dump;
 }
 

@@ -1,5 +1,6 @@
 #include "content/BuildOrder.h"
 
+#include "content/ConsentScene.h"
 #include "content/MenuScenes.h"
 #include "content/SnowGameplayScene.h"
 #include "game/state/SceneNames.h"
@@ -10,7 +11,7 @@ namespace content {
 
 eng::SceneRegistry buildOrder() {
     eng::SceneRegistry scenes;
-    scenes.add(std::string(SceneNames::Start), buildStartScene);
+    scenes.add(std::string(SceneNames::Start), buildConsentScene);
     scenes.add(std::string(SceneNames::MainMenu), buildMainMenuScene);
     scenes.add(std::string(SceneNames::ModeList), buildModeListScene);
     scenes.add(std::string(SceneNames::LevelList), buildLevelListScene);

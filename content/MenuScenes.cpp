@@ -1,10 +1,15 @@
 #include "content/MenuScenes.h"
 
+#include "content/AdPlacements.h"
+#include "content/ConsentScene.h"
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LoadNextScene.h"
+#include "game/ads/BackToMainMenuAd.h"
+#include "game/ads/LoadingAd.h"
+#include "game/ads/PelmoraIconAd.h"
+#include "game/ads/SelectionSceneAds.h"
 #include "game/menus/MainMenu_CH09.h"
 #include "game/menus/MenuScreen.h"
 #include "game/menus/MissionFourSelection.h"
@@ -12,6 +17,8 @@
 #include "game/menus/MissionSelection.h"
 #include "game/menus/MissionThreeSelection.h"
 #include "game/menus/MissionTwoSelection.h"
+#include "game/menus/MoreGames.h"
+#include "game/menus/RateUS.h"
 #include "game/state/SceneNames.h"
 
 #include <fmt/format.h>
@@ -42,6 +49,7 @@ struct LoadingOverlay {
 };
 LoadingOverlay addLoadingOverlay(eng::Scene& scene, eng::GameObject& canvas) {
     eng::GameObject& panel = addPanel(scene, &canvas, "loading", false);
+    addPlacement<LoadingAd>(panel, "loading");
     auto& slider = scene.createObject("LoadingSlider", &panel).addComponent<eng::Slider>();
     auto& text = scene.createObject("LoadingText", &panel).addComponent<eng::Text>();
     return {panel, slider, text};
@@ -125,12 +133,27 @@ void addModeEntries(eng::Scene& scene, eng::GameObject& canvas, MissionSelection
     }
 }
 
-} // namespace
-
-void buildStartScene(eng::Scene& scene) {
-    addCaptionedCamera(scene, "Start");
-    scene.createObject("Start").addComponent<LoadNextScene>();
+// The main menu's banner (an interstitial too when the player comes back),
+// its icon ad, and the store buttons that go through the ad SDK.
+void addMainMenuAds(eng::Scene& scene, eng::GameObject& canvas) {
+    addAdsFacade(scene);
+    addPlacement<BackToMainMenuAd>(scene.createObject("MenuAds", &canvas), "mainMenu");
+    addPlacement<PelmoraIconAd>(scene.createObject("AdIcon", &canvas), "mainMenu");
+    eng::GameObject& rate = scene.createObject("RateUsAdBtn", &canvas);
+    rate.addComponent<eng::Button>();
+    rate.addComponent<RateUS>();
+    eng::GameObject& more = scene.createObject("MoreGamesAdBtn", &canvas);
+    more.addComponent<eng::Button>();
+    more.addComponent<MoreGames>();
 }
+
+// A list screen's interstitial and banner as it opens.
+void addSelectionAds(eng::Scene& scene, eng::GameObject& canvas, std::string_view screen) {
+    addAdsFacade(scene);
+    addPlacement<SelectionSceneAds>(scene.createObject("ScreenAds", &canvas), screen);
+}
+
+} // namespace
 
 void buildMainMenuScene(eng::Scene& scene) {
     eng::GameObject& canvas = addCanvas(scene);
@@ -145,6 +168,8 @@ void buildMainMenuScene(eng::Scene& scene) {
     addButton<&MainMenu_CH09::ButtonYes>(scene, exitDialog, "YesBtn", menu);
     addButton<&MainMenu_CH09::ButtonNo>(scene, exitDialog, "NoBtn", menu);
     menu.dialogexit = &exitDialog;
+    addMainMenuAds(scene, canvas);
+    addPrivacyPolicy(scene, canvas);
 }
 
 void buildModeListScene(eng::Scene& scene) {
@@ -166,6 +191,7 @@ void buildModeListScene(eng::Scene& scene) {
         &addButton<&MissionSelection::FreeBattle>(scene, canvas, "freebattle", modes);
     addModeEntries(scene, canvas, modes, data);
     modes.loading = &addLoadingOverlay(scene, canvas).panel;
+    addSelectionAds(scene, canvas, "modeList");
 }
 
 void buildLevelListScene(eng::Scene& scene) {
@@ -202,6 +228,7 @@ void buildLevelListScene(eng::Scene& scene) {
     list.loading = &loading.panel;
     list.loadingslider = &loading.slider;
     list.loadingtext = &loading.text;
+    addSelectionAds(scene, canvas, "levelList");
 }
 
 void buildGroupGameplayScene(eng::Scene& scene) {

@@ -1,6 +1,5 @@
 #pragma once
-// The menu scenes: the start screen (for now a hand-over to the main menu),
-// the main menu, the mode list with the level-group lists on its panels, and
+// The menu scenes: the main menu, the mode list with the level-group lists on its panels, and
 // the snow level list. Their numbers come from content/data/menus.json.
 namespace eng {
 class Scene;
@@ -8,7 +7,6 @@ class Scene;
 
 namespace content {
 
-void buildStartScene(eng::Scene& scene);
 void buildMainMenuScene(eng::Scene& scene);
 void buildModeListScene(eng::Scene& scene);
 void buildLevelListScene(eng::Scene& scene);

@@ -1,11 +1,14 @@
 #include "content/SnowGameplayScene.h"
 
+#include "content/AdPlacements.h"
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
 #include "content/SnowMachines.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ads/PelmoraNativeAd.h"
+#include "game/ads/ShowSmartBanner.h"
 #include "game/flow/GameDialogs.h"
 #include "game/flow/GameManager1.h"
 #include "game/flow/LevelIntro.h"
@@ -66,16 +69,20 @@ void addOutcomeButtons(eng::Scene& scene, eng::GameObject& dialog, GameManager1&
 
 void addDialogs(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     eng::GameObject& success = panel(scene, canvas, "successPanel");
+    addPanelAds(success, "success", "gameplay");
+    addPlacement<PelmoraNativeAd>(addPanel(scene, &success, "NativeAd"), "success");
     c.manager.ContinueBtn =
         &addButton<&GameManager1::OnTapNext>(scene, success, "ContinueBtn", c.manager);
     addOutcomeButtons(scene, success, c.manager);
     c.dialogs.successPanel = &success;
 
     eng::GameObject& failed = panel(scene, canvas, "failedPanel");
+    addPanelAds(failed, "failure", "gameplay");
     addOutcomeButtons(scene, failed, c.manager);
     c.dialogs.failedPanel = &failed;
 
     eng::GameObject& paused = panel(scene, canvas, "pausedPanel");
+    addPanelAds(paused, "pause", "gameplay");
     addButton<&GameManager1::OnTapResume>(scene, paused, "ResumeBtn", c.manager);
     addOutcomeButtons(scene, paused, c.manager);
     c.dialogs.pausedPanel = &paused;
@@ -220,6 +227,8 @@ void buildSnowGameplayScene(eng::Scene& scene) {
     music.playOnAwake = true;
     Controller controller = addLevelController(scene);
     eng::GameObject& canvas = scene.createObject("Canvas");
+    addAdsFacade(scene);
+    addPlacement<ShowSmartBanner>(scene.createObject("GameplayBanner", &canvas), "gameplay");
     addPlayControls(scene, canvas, controller);
     addDialogs(scene, canvas, controller);
     addLevelRules(scene, canvas, camera);

@@ -1,5 +1,6 @@
 #include "content/StartupObjects.h"
 
+#include "content/AdPlacements.h"
 #include "content/DataFile.h"
 #include "game/flow/VantorInitial.h"
 #include "kits/store/Store.h"
@@ -18,6 +19,7 @@ void configureStore() {
 void buildStartupObjects(eng::Scene& persistent) {
     persistent.createObject("PushMessaging").addComponent<VantorInitial>();
     configureStore();
+    configureAds();
 }
 
 } // namespace content

@@ -128,16 +128,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkReopen(path);
     return 0;
 }
-
-#ifdef PREFS_FUZZ_STANDALONE
-// Without libFuzzer (a compiler other than clang): runs each file named on the
-// command line once, to replay crashes and corpus files.
-int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string input = readBytes(argv[i]);
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-        std::printf("%s: ok\n", argv[i]);
-    }
-    return 0;
-}
-#endif

@@ -14,6 +14,7 @@ struct ApplicationState {
     bool developmentBuild = false;
     std::string identifier = "com.snowbound.game";
     std::string streamingAssetsPath;
+    std::string configPath; // the game's configuration file (JSON); empty for none
 };
 
 class Application {
@@ -27,6 +28,7 @@ public:
     static bool isDevelopmentBuild() { return state().developmentBuild; }
     static const std::string& identifier() { return state().identifier; }
     static const std::string& streamingAssetsPath() { return state().streamingAssetsPath; }
+    static const std::string& configPath() { return state().configPath; }
 
     static void bind(ApplicationState* state);
     static ApplicationState& state();

@@ -68,7 +68,7 @@ void LifecycleAccess::bringDown(Behaviour& b) {
 }
 
 void LifecycleAccess::runStart(Behaviour& b) {
-    if (b.started_ || !b.enableHookRan_ || b.destroyPending()) {
+    if (b.started_ || !b.enableHookRan_ || b.destroyPending() || b.gameObject().destroyPending()) {
         return;
     }
     b.started_ = true;

@@ -3,9 +3,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
-#include <string>
+#include <memory>
 
 namespace eng {
+
+class Sprite; // engine/render/Sprite.h
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -15,7 +17,7 @@ struct Color {
 class Image final : public BehaviourOf<Image> {
 public:
     Color color;
-    std::string sprite; // the sprite's asset name; empty for none
+    std::shared_ptr<const Sprite> sprite; // none: the colour alone
 };
 
 } // namespace eng

@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NegativeFrames", snowGp({"--frames", "-1"}), "", "got \"-1\"", true},
         Refusal{"LevelPastAnInt", snowGp({"--level", "99999999999"}), "",
                 "--level must be a whole number from 0 to 2147483647, got \"99999999999\"", true},
+        Refusal{"StreamingFolderMissing", snowGp({"--streaming", "@no"}), "",
+                "--streaming \"@no\": no such folder", true},
+        Refusal{"ConfigFileMissing", snowGp({"--config", "@no.json"}), "",
+                "--config \"@no.json\": cannot read this file", true},
         Refusal{"DumpIsAFolder", snowGp({"--dump", "@"}), "",
                 "cannot write the dump to \"@\": it is a folder", true},
         Refusal{"EventsIsAFolder", snowGp({"--events", "@"}), "",
@@ -388,8 +392,9 @@ TEST_P(PushRunTest, AnOpenedMessageIsLoggedReportedAndOpened) {
     const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
     EXPECT_THAT(dump["analytics"].get<std::vector<std::string>>(),
                 ::testing::IsSupersetOf({"Open_Notification_Opened", "Open_Click"}));
-    ASSERT_EQ(dump["keptObjects"].size(), 1u);
-    EXPECT_EQ(dump["keptObjects"][0]["path"], "PushMessaging");
+    ASSERT_FALSE(dump["keptObjects"].empty());
+    EXPECT_EQ(dump["keptObjects"][0]["path"], "PushMessaging")
+        << "kept from the start, whichever scene the run starts in";
 }
 
 INSTANTIATE_TEST_SUITE_P(StartingScenes, PushRunTest,
@@ -409,7 +414,7 @@ namespace {
 TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
     const TempDir dir;
     const Finished r =
-        runSnowbound({"run", "--from-start", "--seconds", "34", "--script",
+        runSnowbound({"run", "--from-start", "--seconds", "42", "--script",
                       SNOWBOUND_SCRIPTS_DIR "/first_mission.json", "--dump", dir.file("dump.json")},
                      dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -669,6 +674,93 @@ TEST(AutoplayRunTest, WinsTheNineSnowMissionsInUnlockOrder) {
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(Json::parse(TempDir::read(dir.file("dump.json")))["prefs"]["Tank1"], 10)
         << "the campaign's progress is saved";
+}
+
+} // namespace
+
+namespace {
+
+// The first screen, from a fresh store: the consent panel (once its picture
+// has loaded), tick and OK, the splash, and the main menu 6 s later, with the
+// privacy policy deciphered with the pass phrase of the game's configuration.
+class ConsentRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { unsetenv("SNOWBOUND_POLICY_PASSPHRASE"); }
+
+    Json run(std::vector<std::string> more, const std::string& script = "[]") {
+        std::vector<std::string> args{"run",      "--from-start",
+                                      "--dump",   dir.file("dump.json"),
+                                      "--script", dir.write("script.json", script)};
+        args.insert(args.end(), more.begin(), more.end());
+        const Finished r = runSnowbound(args, dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        out = r.out;
+        return Json::parse(TempDir::read(dir.file("dump.json")));
+    }
+    std::string config() {
+        return dir.write("config.json", R"({"policyPassphrase": "Sn0wPolicy!2026x"})");
+    }
+
+    TempDir dir;
+    std::string out;
+};
+
+const std::string tickAndOk = R"([{"at": 1, "click": "Canvas/consentad_untickpanel/TickBtn"},
+                                  {"at": 1.5, "click": "Canvas/consenttad_tickpanel/OkBtn"}])";
+
+std::vector<std::string> adOperations(const Json& dump) {
+    std::vector<std::string> operations;
+    for (const Json& request : dump["ads"]) {
+        std::string op = request["operation"].get<std::string>();
+        if (request.contains("index")) {
+            op += " " + std::to_string(request["index"].get<int>());
+        }
+        operations.push_back(op);
+    }
+    return operations;
+}
+
+TEST_F(ConsentRunTest, AFreshStoreAsksForConsentWithTheSplashHidden) {
+    const Json dump = run({"--seconds", "1"});
+    EXPECT_EQ(dump["scene"], "Splash");
+    EXPECT_EQ(objectAt(dump, "Canvas/consentad_untickpanel")["active"], true);
+    EXPECT_EQ(objectAt(dump, "Canvas/consenttad_tickpanel")["active"], false);
+    EXPECT_EQ(objectAt(dump, "Canvas/UserSplash")["active"], false);
+    EXPECT_EQ(dump["prefs"]["GameId"], "snowbound");
+    EXPECT_FALSE(dump["prefs"].contains("ConsentAd"));
+}
+
+TEST_F(ConsentRunTest, OkShowsTheSplashThenTheMainMenuWithItsAdsAndThePolicy) {
+    const Json dump = run({"--seconds", "9", "--config", config()}, tickAndOk);
+    EXPECT_EQ(dump["scene"], "MainMenu_Snow");
+    EXPECT_EQ(dump["prefs"]["ConsentAd"], 1);
+    EXPECT_THAT(adOperations(dump),
+                ::testing::ElementsAre("initialise", "hideBanner", "hideBanner", "showBanner 0",
+                                       "hideBanner", "showBanner 1", "showIconAd 1"))
+        << "the kept facade sets the SDK up once; the splash banner, then the main menu's";
+    EXPECT_NEAR(dump["ads"][5]["time"].get<double>() - dump["ads"][3]["time"].get<double>(), 6.0,
+                0.05)
+        << "the main menu follows the splash after 6 s";
+    EXPECT_THAT(
+        objectAt(dump, "Canvas/PrivacyPolicy/PrivacyScroll/PolicyText")["text"].get<std::string>(),
+        HasSubstr("Privacy Policy"));
+    EXPECT_THAT(out, ::testing::Not(HasSubstr("Sn0wPolicy")));
+}
+
+TEST_F(ConsentRunTest, ALaterRunShowsOnlyTheSplashAndThenTheMainMenu) {
+    const std::string prefs = dir.file("prefs.db");
+    run({"--seconds", "9", "--prefs", prefs}, tickAndOk);
+    const Json splash = run({"--seconds", "1", "--prefs", prefs});
+    EXPECT_EQ(objectAt(splash, "Canvas/UserSplash")["active"], true);
+    EXPECT_EQ(objectAt(splash, "Canvas/consentad_untickpanel")["active"], false);
+    const Json menu = run({"--seconds", "7", "--prefs", prefs});
+    EXPECT_EQ(menu["scene"], "MainMenu_Snow");
+}
+
+TEST_F(ConsentRunTest, WithoutThePassPhraseThePolicySaysItIsUnavailable) {
+    const Json dump = run({"--seconds", "9"}, tickAndOk);
+    EXPECT_EQ(objectAt(dump, "Canvas/PrivacyPolicy/PrivacyScroll/PolicyText")["text"],
+              "The privacy policy is unavailable.");
 }
 
 } // namespace

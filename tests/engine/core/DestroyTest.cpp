@@ -91,6 +91,23 @@ TEST_F(Destroy, DestroyingAComponentLeavesTheRestOfItsObject) {
     EXPECT_EQ(Journal::count("kept.update"), 2u);
 }
 
+// A behaviour that destroys its own object as it wakes (a second copy of a
+// singleton, say) never starts; the rest of that object never wakes.
+TEST_F(Destroy, AnObjectDestroyedByItsOwnCreatedHookNeverStarts) {
+    load([](eng::Scene& s) {
+        eng::GameObject& o = s.createObject("Duplicate");
+        Probe& self = probe(o, "self");
+        probe(o, "sibling");
+        self.then["awake"] = [](Probe& p) {
+            eng::destroy(p.gameObject());
+        };
+    });
+    engine().frame();
+    EXPECT_THAT(Journal::hooksOf("self"),
+                ElementsAre("awake", "onEnable", "onDisable", "onDestroy"));
+    EXPECT_THAT(Journal::hooksOf("sibling"), IsEmpty()) << "it never woke";
+}
+
 TEST_F(Destroy, AnInactiveObjectThatNeverWokeGetsNoDestroyedHook) {
     load([](eng::Scene& s) {
         eng::GameObject& sleeping = s.createObject("Sleeping");

@@ -1,0 +1,1 @@
+#include "game/menus/Cube_Totator.h"
