@@ -19,12 +19,16 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace app {
 namespace {
 
 // Ordered, so that push data keeps the sender's key order.
 using Json = nlohmann::ordered_json;
+
+// Touch positions beyond any screen are refused.
+constexpr double maxPixels = 100'000.0;
 
 std::string inQuotes(std::string_view text) {
     return "\"" + printable(text) + "\"";
@@ -341,6 +345,102 @@ ScriptAction readPush(const StepReader& reader) {
     return action;
 }
 
+eng::TouchPhase readPhase(const StepReader& reader, const Json& phase) {
+    static constexpr std::array<std::pair<std::string_view, eng::TouchPhase>, 5> phases{{
+        {"began", eng::TouchPhase::Began},
+        {"moved", eng::TouchPhase::Moved},
+        {"stationary", eng::TouchPhase::Stationary},
+        {"ended", eng::TouchPhase::Ended},
+        {"canceled", eng::TouchPhase::Canceled},
+    }};
+    for (const auto& [name, value] : phases) {
+        if (phase.is_string() && phase.get<std::string>() == name) {
+            return value;
+        }
+    }
+    reader.fail("touch \"phase\" must be began, moved, stationary, ended or canceled, found " +
+                describe(phase));
+}
+
+float readCoordinate(const StepReader& reader, const Json& touch, std::string_view key) {
+    const auto found = touch.find(key);
+    if (found == touch.end() || !found->is_number() || !std::isfinite(found->get<double>()) ||
+        std::abs(found->get<double>()) > maxPixels) {
+        reader.fail(fmt::format("touch {} must be a number of pixels within ±{}", inQuotes(key),
+                                maxPixels));
+    }
+    return found->get<float>();
+}
+
+ScriptAction readTouch(const StepReader& reader) {
+    const Json& list = reader.require("touch");
+    if (!list.is_array()) {
+        reader.fail("\"touch\" must be a list of touches, found " + describe(list));
+    }
+    TouchAction action;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& touch = list[i];
+        if (!touch.is_object()) {
+            reader.fail(fmt::format("touch {} must be an object with x, y and phase", i));
+        }
+        for (const auto& [key, value] : touch.items()) {
+            if (key != "x" && key != "y" && key != "phase" && key != "finger") {
+                reader.fail("unknown key " + inQuotes(key) +
+                            " in a touch (expected x, y, phase, finger)");
+            }
+        }
+        eng::ScreenTouch t;
+        t.fingerId = static_cast<int>(i);
+        if (const auto finger = touch.find("finger"); finger != touch.end()) {
+            if (!finger->is_number_integer() || finger->get<long long>() < 0 ||
+                finger->get<long long>() > 99) {
+                reader.fail("touch \"finger\" must be a whole number from 0 to 99");
+            }
+            t.fingerId = finger->get<int>();
+        }
+        t.position = {readCoordinate(reader, touch, "x"), readCoordinate(reader, touch, "y")};
+        t.phase = readPhase(reader, touch.contains("phase") ? touch["phase"] : Json("began"));
+        for (const eng::ScreenTouch& earlier : action.touches) {
+            if (earlier.fingerId == t.fingerId) {
+                reader.fail(fmt::format("two touches of finger {}", t.fingerId));
+            }
+        }
+        action.touches.push_back(t);
+    }
+    return action;
+}
+
+ScriptAction readAim(const StepReader& reader) {
+    const Json& aim = reader.require("aim");
+    if (aim.is_string()) {
+        return AimAction{"", "", aim.get<std::string>()};
+    }
+    if (!aim.is_object() || !aim.contains("nearest") || !aim["nearest"].is_string()) {
+        reader.fail("\"aim\" must be an object's path or {\"nearest\": CLASS, \"child\": NAME}, "
+                    "found " +
+                    describe(aim));
+    }
+    AimAction action{aim["nearest"].get<std::string>(), "", ""};
+    for (const auto& [key, value] : aim.items()) {
+        if (key == "child") {
+            if (!value.is_string()) {
+                reader.fail("aim \"child\" must be a name, found " + describe(value));
+            }
+            action.child = value.get<std::string>();
+        } else if (key != "nearest") {
+            reader.fail("unknown key " + inQuotes(key) + " in \"aim\" (expected nearest, child)");
+        }
+    }
+    return action;
+}
+
+ScriptAction readShoot(const StepReader& reader) {
+    if (!reader.flag("shoot")) {
+        reader.fail("\"shoot\" must be true (leave the step out not to shoot)");
+    }
+    return ShootAction{};
+}
+
 // Each kind of step: the key that names it, the other keys it may hold, and
 // how its fields are read.
 struct ActionKind {
@@ -354,6 +454,8 @@ const std::vector<ActionKind>& actionKinds() {
         {"click", {}, readClick},   {"call", {"on", "args"}, readCall},
         {"key", {"down"}, readKey}, {"axis", {"value", "source"}, readAxis},
         {"quit", {}, readQuit},     {"push", {}, readPush},
+        {"touch", {}, readTouch},   {"aim", {}, readAim},
+        {"shoot", {}, readShoot},
     };
     return kinds;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Printable.h"
 
+#include "kits/controls/HuntingControls.h"
 #include "kits/controls/OnScreenControls.h"
 
 #include "engine/app/Engine.h"
@@ -84,6 +85,9 @@ void ScriptPlayer::applyDue(double unscaledSeconds) {
             apply(pending.step);
         }
     }
+    if (aimer_.aiming()) {
+        aimer_.steer();
+    }
 }
 
 void ScriptPlayer::reportUnapplied(double endedAt) {
@@ -92,6 +96,24 @@ void ScriptPlayer::reportUnapplied(double endedAt) {
             warn(pending.step, fmt::format("not applied: the run ended at {:.3f} s", endedAt));
         }
     }
+}
+
+void ScriptPlayer::act(const ScriptStep& step, const TouchAction& touch) {
+    try {
+        engine_.input().setTouches(touch.touches);
+    } catch (const std::invalid_argument& error) {
+        fail(step, error.what());
+    }
+}
+
+void ScriptPlayer::act(const ScriptStep& step, const AimAction& aim) {
+    if (const std::string problem = aimer_.aimAt(loadedScene(step), aim); !problem.empty()) {
+        fail(step, problem);
+    }
+}
+
+void ScriptPlayer::act(const ScriptStep&, const ShootAction&) {
+    kits::controls::HuntingControls::pressButton("Fire1");
 }
 
 void ScriptPlayer::apply(const ScriptStep& step) {

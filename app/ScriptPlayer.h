@@ -9,6 +9,7 @@
 // there. One a player could not do either (pressing a button that is hidden,
 // disabled or locked) is refused with a warning and the run goes on, unless
 // the player is strict, which makes it a BadStep too.
+#include "app/Aimer.h"
 #include "app/ScriptStep.h"
 
 #include <ostream>
@@ -53,6 +54,9 @@ private:
     void act(const ScriptStep& step, const AxisAction& axis);
     void act(const ScriptStep& step, const QuitAction& quit);
     void act(const ScriptStep& step, const PushAction& push);
+    void act(const ScriptStep& step, const TouchAction& touch);
+    void act(const ScriptStep& step, const AimAction& aim);
+    void act(const ScriptStep& step, const ShootAction& shoot);
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
     eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
     eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
@@ -72,6 +76,7 @@ private:
     eng::Engine& engine_;
     std::ostream& warnings_;
     bool strict_;
+    Aimer aimer_;
 };
 
 } // namespace app

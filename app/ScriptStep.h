@@ -3,6 +3,7 @@
 // of step is a struct here, a reader in Script.cpp and an apply overload in
 // ScriptPlayer.cpp; the compiler points out the overload a new kind lacks.
 #include "engine/core/Operations.h"
+#include "engine/input/Input.h"
 #include "kits/push_sdk/Messaging.h"
 
 #include <cstddef>
@@ -45,8 +46,26 @@ struct PushAction {
     kits::push_sdk::Message message;
 };
 
-using ScriptAction =
-    std::variant<ClickAction, CallAction, KeyAction, AxisAction, QuitAction, PushAction>;
+// The touch list from then on, in order: a touch that began turns stationary
+// after one frame, one that ended drops out.
+struct TouchAction {
+    std::vector<eng::ScreenTouch> touches;
+};
+
+// Keeps the first-person view on a target until the next aim: the nearest
+// object carrying a behaviour of a class (and, optionally, its descendant of
+// a name), or the object at a path.
+struct AimAction {
+    std::string nearest; // a behaviour's class name, or empty
+    std::string child;   // with `nearest`: the descendant aimed at, or empty
+    std::string path;    // or an object's path
+};
+
+// Presses "Fire1" for one frame.
+struct ShootAction {};
+
+using ScriptAction = std::variant<ClickAction, CallAction, KeyAction, AxisAction, QuitAction,
+                                  PushAction, TouchAction, AimAction, ShootAction>;
 
 struct ScriptStep {
     std::size_t index = 0; // position in the script's array, counted from 0

@@ -1,5 +1,6 @@
 #include "app/StateDump.h"
 
+#include "app/HuntingDump.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -210,6 +211,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["eventsNotWritten"] = kits::analytics_sdk::Analytics::eventsNotWritten();
     dump["ads"] = ads();
     dump["openedUrls"] = engine.application().openedUrls;
+    dump["hunting"] = huntingState(scene);
     return dump;
 }
 

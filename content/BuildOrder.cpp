@@ -1,6 +1,7 @@
 #include "content/BuildOrder.h"
 
 #include "content/ConsentScene.h"
+#include "content/HuntingScene.h"
 #include "content/MenuScenes.h"
 #include "content/SnowGameplayScene.h"
 #include "game/state/SceneNames.h"
@@ -16,7 +17,7 @@ eng::SceneRegistry buildOrder() {
     scenes.add(std::string(SceneNames::ModeList), buildModeListScene);
     scenes.add(std::string(SceneNames::LevelList), buildLevelListScene);
     scenes.add(std::string(SceneNames::SnowGameplay), buildSnowGameplayScene);
-    scenes.add(std::string(SceneNames::GroupGameplay), buildGroupGameplayScene);
+    scenes.add(std::string(SceneNames::GroupGameplay), buildHuntingScene);
     return scenes;
 }
 

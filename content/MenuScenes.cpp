@@ -231,8 +231,4 @@ void buildLevelListScene(eng::Scene& scene) {
     addSelectionAds(scene, canvas, "levelList");
 }
 
-void buildGroupGameplayScene(eng::Scene& scene) {
-    addCaptionedCamera(scene, "Level groups: gameplay");
-}
-
 } // namespace content

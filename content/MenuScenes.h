@@ -10,7 +10,5 @@ namespace content {
 void buildMainMenuScene(eng::Scene& scene);
 void buildModeListScene(eng::Scene& scene);
 void buildLevelListScene(eng::Scene& scene);
-// "GamePlay", the level groups' gameplay scene, until the hunting levels exist.
-void buildGroupGameplayScene(eng::Scene& scene);
 
 } // namespace content

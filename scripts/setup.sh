@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libglm-dev libsqlite3-dev libssl-dev nlohmann-json3-dev libcli11-dev libfmt-dev
-          libpng-dev libstb-dev
+          libpng-dev libstb-dev librecast-dev
           libbullet-dev)
 if [[ "${SNOWBOUND_FUZZ:-0}" == 1 ]]; then
     PACKAGES+=(clang)

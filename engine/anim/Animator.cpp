@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -35,7 +36,7 @@ template <class T> T& nextSlot(std::vector<T>& history, std::size_t limit) {
 
 Animator::Animator(const Animator& other)
     : BehaviourOf<Animator>(other), currentState_(other.currentState_),
-      parameters_(other.parameters_) {}
+      parameters_(other.parameters_), queued_(other.queued_) {}
 
 bool Animator::recording(std::string_view what) const {
     if (!isActiveAndEnabled()) {
@@ -54,6 +55,61 @@ void Animator::play(std::string_view state) {
     }
     currentState_.assign(state);
     nextSlot(playedStates_, historyLimit).assign(state);
+    recordClip(ClipCall::Play, state, 0.0f);
+}
+
+void Animator::crossFade(std::string_view clip, float seconds) {
+    if (!recording(clip)) {
+        return;
+    }
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        Debug::logError("Animator.crossFade on '" + gameObject().path() + "': the fade length " +
+                        std::to_string(seconds) + " is not a number of at least 0; 0 is used");
+        seconds = 0.0f;
+    }
+    currentState_.assign(clip);
+    recordClip(ClipCall::CrossFade, clip, seconds);
+}
+
+void Animator::playQueued(std::string_view clip) {
+    if (!recording(clip)) {
+        return;
+    }
+    if (currentState_.empty()) {
+        currentState_.assign(clip);
+    } else if (queued_.size() < historyLimit) {
+        queued_.emplace_back(clip);
+    } else {
+        Debug::logError("Animator.playQueued on '" + gameObject().path() +
+                        "': " + std::to_string(historyLimit) + " clips already wait; \"" +
+                        std::string(clip) + "\" is not queued");
+        return;
+    }
+    recordClip(ClipCall::PlayQueued, clip, 0.0f);
+}
+
+void Animator::stop() {
+    if (!isActiveAndEnabled()) {
+        return;
+    }
+    if (queued_.empty()) {
+        currentState_.clear();
+    } else {
+        currentState_ = std::move(queued_.front());
+        queued_.erase(queued_.begin());
+    }
+    recordClip(ClipCall::Stop, {}, 0.0f);
+}
+
+bool Animator::isPlaying(std::string_view clip) const {
+    return !clip.empty() && currentState_ == clip;
+}
+
+void Animator::recordClip(ClipCall call, std::string_view clip, float seconds) {
+    ClipCallRecord& record = nextSlot(clipCalls_, historyLimit);
+    record.call = call;
+    record.clip.assign(clip);
+    record.seconds = seconds;
 }
 
 const Animator::Parameter* Animator::find(std::string_view name) const {

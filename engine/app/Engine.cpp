@@ -2,7 +2,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/gui/GUI.h"
 #include "engine/log/Log.h"
+#include "engine/nav/Navigation.h"
 #include "engine/prefs/Preferences.h"
 
 #include <algorithm>
@@ -57,6 +59,7 @@ void Engine::frame() {
     runPhysicsSteps();
     runEveryFrame();
     runRoutinesAndTimedCalls();
+    Navigation::update(time_.deltaTime);
     runAfterUpdate();
     runGuiPasses();
     endFrame();
@@ -142,18 +145,23 @@ template <class Hook> void Engine::forEachReady(FrameHook kind, Hook hook) {
 void Engine::runPhysicsSteps() {
     runStarts();
     physicsLag_ += time_.deltaTime;
-    const double step = time_.fixedDeltaTime;
     int steps = 0;
     time_.inFixedStep = true;
-    while (physicsLag_ + 1e-9 >= step && steps < settings_.maxPhysicsStepsPerFrame) {
+    // The step length is read afresh for each step: a physics-step hook may
+    // change it, and the step it ran in still ends at the length it began with.
+    while (steps < settings_.maxPhysicsStepsPerFrame) {
+        const float step = time_.fixedDeltaTime;
+        if (physicsLag_ + 1e-9 < step) {
+            break;
+        }
         forEachReady(FrameHook::FixedUpdate,
                      [](Behaviour& b) { guarded(b, "fixedUpdate", [&] { b.fixedUpdate(); }); });
-        physics_.step(static_cast<float>(step));
+        physics_.step(step);
         physicsLag_ -= step;
         ++steps;
     }
     time_.inFixedStep = false;
-    if (steps == settings_.maxPhysicsStepsPerFrame && physicsLag_ >= step) {
+    if (steps == settings_.maxPhysicsStepsPerFrame && physicsLag_ >= time_.fixedDeltaTime) {
         physicsLag_ = 0.0; // too far behind: drop the surplus rather than spiral
     }
 }
@@ -210,8 +218,10 @@ void Engine::runAfterUpdate() {
 
 void Engine::runGuiPasses() {
     for (guiPass_ = 0; guiPass_ < settings_.guiPassesPerFrame; ++guiPass_) {
+        GUI::beginPass(guiPass_);
         forEachReady(FrameHook::OnGUI,
                      [](Behaviour& b) { guarded(b, "onGUI", [&] { b.onGUI(); }); });
+        GUI::endPass();
     }
     guiPass_ = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The frame loop. One frame runs, in order: the pending scene load, physics
-// steps, every-frame hooks, routines then timed calls, after-update hooks,
-// GUI passes, and the end of frame (destroys, input reset, preference saves,
-// quit). The very first frame builds the startup objects before anything else.
+// steps, every-frame hooks, routines then timed calls, the navigation crowd's
+// move, after-update hooks, GUI passes (each with its own draw list), and the
+// end of frame (destroys, input reset, preference saves, quit). The very
+// first frame builds the startup objects before anything else.
 //
 // Every phase runs over the persistent scene's objects first, then the loaded
 // scene's, each in scene order; so do finds, destroys at the end of a frame

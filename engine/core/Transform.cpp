@@ -69,8 +69,14 @@ void Transform::rotate(Vec3 eulerDegrees, Space space) {
     }
 }
 
+// Looking at its own position (or at a point that is not a number) has no
+// direction: the rotation stays as it is.
 void Transform::lookAt(Vec3 worldPoint, Vec3 worldUp) {
-    setRotation(math::lookRotation(worldPoint - position(), worldUp));
+    const Quat current = rotation();
+    const Quat turned = math::lookRotation(worldPoint - position(), worldUp, current);
+    if (turned != current) {
+        setRotation(turned);
+    }
 }
 
 void Transform::setParent(Transform* newParent, bool worldPositionStays) {

@@ -9,6 +9,7 @@
 // A trigger raises trigger hooks instead of collision hooks and never blocks.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace eng {
@@ -32,6 +33,10 @@ public:
     RigidBody* attachedRigidbody() const;
     // The shape, in the object's local space.
     virtual ColliderShape shape() const = 0;
+    // The world box around the shape at its object's current pose and scale
+    // (a height field: the whole map over its height range). Read from the
+    // component alone, so it holds whether or not the collider takes part.
+    Bounds bounds() const;
 
     void onEnable() override;
     void onDisable() override;

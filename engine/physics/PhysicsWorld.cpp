@@ -4,6 +4,7 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/World.h"
@@ -44,6 +45,25 @@ ContactHook hookOf(ContactPhase phase, bool trigger) {
         break;
     }
     return trigger ? ContactHook::TriggerExit : ContactHook::CollisionExit;
+}
+
+// A walker's setting made usable: a value that is not a number, or out of
+// its range, is reported naming the controller (once, until it is put right),
+// and `fallback` is used.
+float walkSetting(const CharacterController& c, std::uint8_t& reported, std::uint8_t bit,
+                  const char* name, float value, float low, float high, float fallback) {
+    if (std::isfinite(value) && value >= low && value <= high) {
+        reported &= static_cast<std::uint8_t>(~bit);
+        return value;
+    }
+    if ((reported & bit) != 0) {
+        return fallback;
+    }
+    reported |= bit;
+    Debug::logError("CharacterController on '" + c.gameObject().path() + "': " + name + " " +
+                    std::to_string(value) + " is outside " + std::to_string(low) + ".." +
+                    std::to_string(high) + "; " + std::to_string(fallback) + " is used");
+    return fallback;
 }
 
 // A ray or cast asked with values that are not numbers is refused, loudly.
@@ -293,6 +313,16 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
                                std::min(maxDistance, Physics::longestRay), layerMask, hit);
 }
 
+bool PhysicsWorld::rawRayTest(Vec3 from, Vec3 to) {
+    bullet_->prepareForQuery(gravity_);
+    return bullet_->rawRayTest(from, to);
+}
+
+bool PhysicsWorld::rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask) {
+    bullet_->prepareForQuery(gravity_);
+    return bullet_->rawSphereSweep(from, to, radius, layerMask);
+}
+
 void PhysicsWorld::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
     if (&a != &b) {
         bullet_->setIgnored(a, b, ignore);
@@ -301,6 +331,39 @@ void PhysicsWorld::ignoreCollision(const Collider& a, const Collider& b, bool ig
 
 bool PhysicsWorld::ignoresCollision(const Collider& a, const Collider& b) const {
     return bullet_->ignored(a, b);
+}
+
+// --- character controllers ----------------------------------------------------
+
+CollisionFlags PhysicsWorld::moveCharacter(CharacterController& controller, Vec3 motion) {
+    const int slot = controller.worldSlot();
+    if (slot < 0 || bullet_->colliderAt(slot) != &controller) {
+        // Not taking part (yet): nothing to meet.
+        controller.transform().setPosition(controller.transform().position() + motion);
+        controller.tookMove(CollisionFlags::None, motion);
+        return CollisionFlags::None;
+    }
+    bullet::World::WalkSettings settings;
+    std::uint8_t& reported = controller.reportedSettings_;
+    settings.slopeLimit = walkSetting(controller, reported, 1, "slopeLimit", controller.slopeLimit,
+                                      0.0f, 90.0f, 45.0f);
+    settings.stepOffset =
+        walkSetting(controller, reported, 2, "stepOffset", controller.stepOffset, 0.0f, 1e4f, 0.3f);
+    settings.skinWidth =
+        walkSetting(controller, reported, 4, "skinWidth", controller.skinWidth, 1e-4f, 1e4f, 0.08f);
+    settings.wasGrounded = controller.isGrounded();
+    bullet_->prepareForQuery(gravity_);
+    const bullet::World::WalkResult result = bullet_->walk(slot, motion, settings);
+    controller.tookMove(result.flags, result.moved);
+    return result.flags;
+}
+
+void PhysicsWorld::forEachStaticCollider(const std::function<void(const WorldShape&)>& visit) {
+    if (!visit) {
+        return;
+    }
+    bullet_->prepareForQuery(gravity_);
+    bullet_->forEachStatic(visit);
 }
 
 } // namespace eng

@@ -15,17 +15,21 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/WorldShape.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace eng {
 
+class CharacterController;
 class Collider;
 class GameObject;
 class RigidBody;
+enum class CollisionFlags : std::uint8_t;
 namespace bullet {
 class World;
 }
@@ -65,8 +69,27 @@ public:
     void ignoreCollision(const Collider& a, const Collider& b, bool ignore);
     bool ignoresCollision(const Collider& a, const Collider& b) const;
 
+    // Sweeps a character controller's capsule by `motion`, sliding along what
+    // it meets, and places its object where it stops (see CharacterController).
+    CollisionFlags moveCharacter(CharacterController& controller, Vec3 motion);
+
+    // Visits, in no set order, every static collider taking part: solid, with
+    // no body, at its current pose (a character controller is not static).
+    // The terrain's height field is among them. Read-only: the visitor must
+    // not add, remove or move colliders.
+    void forEachStaticCollider(const std::function<void(const WorldShape&)>& visit);
+
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 gravity) { gravity_ = gravity; }
+
+    // For benchmarks: the same segment or sweep straight through Bullet's own
+    // closest-hit query on this world, with none of the engine's filtering
+    // (triggers, starting inside) and no hit record; true on a hit. It is the
+    // floor the engine's casts are measured against. A sweep given a layer
+    // mask tests only the layer of each object Bullet offers, from a table
+    // made once and kept while the colliders stay the same.
+    bool rawRayTest(Vec3 from, Vec3 to);
+    bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask = Physics::allLayers);
 
     // For tests and tools: colliders taking part, pairs in touch, steps run.
     std::size_t colliderCount() const;

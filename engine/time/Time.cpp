@@ -1,8 +1,11 @@
 #include "engine/time/Time.h"
 
 #include "engine/core/BoundState.h"
+#include "engine/log/Log.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace eng {
 
@@ -39,7 +42,17 @@ void Time::setTimeScale(float scale) {
 float Time::fixedDeltaTime() {
     return state().fixedDeltaTime;
 }
+// Any positive step is taken (the engine caps the steps a frame runs, so a
+// tiny one costs no more than a few steps); one that is not a positive
+// number is refused and the step stays as it was.
 void Time::setFixedDeltaTime(float step) {
+    if (!(step > 0.0f) || !std::isfinite(step)) {
+        Debug::logError("Time.setFixedDeltaTime: the step must be a positive number of seconds, "
+                        "not " +
+                        std::to_string(step) + "; it stays " +
+                        std::to_string(state().fixedDeltaTime));
+        return;
+    }
     state().fixedDeltaTime = std::max(step, 1e-9f);
 }
 std::uint64_t Time::frameCount() {

@@ -27,6 +27,9 @@ public:
     static float realtimeSinceStartup() { return unscaledTime(); }
     static float timeScale();
     static void setTimeScale(float scale);
+    // The physics step length in seconds, settable at any time (also from a
+    // physics-step hook: the next step takes it). Not a positive number: an
+    // error, and the step stays.
     static float fixedDeltaTime();
     static void setFixedDeltaTime(float step);
     static std::uint64_t frameCount();

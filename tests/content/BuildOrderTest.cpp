@@ -2,6 +2,7 @@
 // operation its target lacks would fail its scene's build with an error line.
 #include "content/BuildOrder.h"
 #include "engine/core/Scene.h"
+#include "game/state/GlobalScripts.h"
 #include "game/state/SceneNames.h"
 #include "tests/support/TestEngine.h"
 
@@ -29,6 +30,8 @@ TEST_F(BuildOrderTest, EverySceneBuildsWithoutAnError) {
         SCOPED_TRACE(name);
         eng::Debug::sink().clear();
         eng::Engine& engine = start(content::buildOrder(), name);
+        // Each scene at a level it is played at: the hunting levels start at 10.
+        GlobalScripts::CurrLevelIndex = name == SceneNames::GroupGameplay ? 10 : 8;
         engine.frame();
         ASSERT_NE(engine.activeScene(), nullptr);
         EXPECT_EQ(engine.activeScene()->name(), name);

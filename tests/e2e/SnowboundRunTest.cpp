@@ -764,3 +764,60 @@ TEST_F(ConsentRunTest, WithoutThePassPhraseThePolicySaysItIsUnavailable) {
 }
 
 } // namespace
+
+namespace {
+
+// Hunting level 10 as a player wins it: aim at the first deer's head and
+// shoot (a kill from well over 8 m: the bullet-follow flight runs, then time
+// comes back to normal speed), then the second deer when it comes.
+class HuntingRunTest : public ::testing::Test {
+protected:
+    Json runFor(double seconds, const std::string& level = "10",
+                const std::string& script = SNOWBOUND_SCRIPTS_DIR "/hunt_level_10.json") {
+        const Finished r = runSnowbound({"run", "--scene", "GamePlay", "--level", level, "--pref",
+                                         "Tank2=1", "--seconds", std::to_string(seconds),
+                                         "--script", script, "--dump", dir.file("dump.json")},
+                                        dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return Json::parse(TempDir::read(dir.file("dump.json")));
+    }
+    TempDir dir;
+};
+
+TEST_F(HuntingRunTest, TheFirstKillFollowsTheBulletAndTimeComesBackBeforeTheSecond) {
+    const Json flying = runFor(10);
+    EXPECT_EQ(flying["hunting"]["flight"], true);
+    EXPECT_THAT(flying["hunting"]["camerasShown"], Contains("ActionCamera"));
+    EXPECT_LT(flying["hunting"]["physicsStep"].get<double>(), 1e-6);
+    EXPECT_LT(flying["timeScale"].get<double>(), 0.01);
+    EXPECT_EQ(flying["hunting"]["bulletCount"], 29);
+    EXPECT_EQ(flying["hunting"]["Enemies"], 1) << "one of the two deer down";
+
+    const Json back = runFor(45);
+    EXPECT_EQ(back["hunting"]["flight"], false);
+    EXPECT_EQ(back["timeScale"], 1.0);
+    EXPECT_NEAR(back["hunting"]["physicsStep"].get<double>(), 0.02, 1e-6);
+    EXPECT_EQ(back["hunting"]["camerasShown"], Json::array({"Player/Main Camera"}));
+}
+
+TEST_F(HuntingRunTest, TwoShotsWinTheLevelAndOpenTheNextHunt) {
+    const Json won = runFor(60);
+    EXPECT_EQ(objectAt(won, "Canvas/successPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(objectAt(won, "Canvas/failedPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(won["hunting"]["bulletCount"], 28) << "two shots fired";
+    EXPECT_EQ(won["hunting"]["spawners"][0]["spawned"], 2);
+    EXPECT_EQ(won["prefs"]["Tank2"], 2);
+    EXPECT_THAT(won["analytics"].get<std::vector<std::string>>(),
+                Contains("level_started_GamePlay_Success_10"));
+}
+
+TEST_F(HuntingRunTest, ALevelLeftUnhuntedIsLostWhenItsTimeRunsOut) {
+    const Json lost =
+        runFor(250, "11", dir.write("play.json", R"([{"at": 1, "click": "Canvas/PlayButton"}])"));
+    EXPECT_EQ(objectAt(lost, "Canvas/TimeUpPanel/TimeUpText")["text"], "Time's Up You Are Late ");
+    EXPECT_EQ(objectAt(lost, "Canvas/failedPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(objectAt(lost, "Canvas/successPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(lost["prefs"]["Tank2"], 1);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/BulletMath.h"
@@ -47,6 +48,16 @@ Vec3 lossyScale(const Transform& t) {
         scale *= p->localScale();
     }
     return scale;
+}
+
+// True when `o` is `top` or lies below it.
+bool inTreeOf(const GameObject& o, const GameObject& top) {
+    for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
+        if (p == &top) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string where(const Component& c) {
@@ -133,7 +144,10 @@ public:
         const int part =
             result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
         const int slot = world_.colliderOf(result.m_collisionObject, part);
-        if (slot < 0 || !world_.rayMayHit(slot, origin_, layerMask_)) {
+        // A collider with its own object passed needsCollision already; the
+        // parts of a dynamic body are told apart only here.
+        const bool checked = result.m_collisionObject->getUserIndex() >= 0;
+        if (slot < 0 || (!checked && !world_.rayMayHit(slot, origin_, layerMask_))) {
             return m_closestHitFraction;
         }
         const btVector3 normal = normalInWorldSpace
@@ -188,7 +202,8 @@ public:
         const int part =
             result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
         const int slot = world_.colliderOf(result.m_hitCollisionObject, part);
-        if (slot < 0 || !mayHit(slot)) {
+        const bool checked = result.m_hitCollisionObject->getUserIndex() >= 0;
+        if (slot < 0 || (!checked && !mayHit(slot))) {
             return m_closestHitFraction;
         }
         const btVector3 normal = normalInWorldSpace
@@ -300,6 +315,7 @@ int World::addCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     e.state = SlotState::Live;
     e.collider = &collider;
+    e.walker = dynamic_cast<const CharacterController*>(&collider) != nullptr;
     e.destroyed = false;
     collider.setWorldSlot(slot);
     const int layer = collider.gameObject().layer;
@@ -403,7 +419,7 @@ void World::updatePose(int slot) {
 
 void World::attach(int slot) {
     ColliderEntry& e = colliders_[slot];
-    RigidBody* body = e.collider->attachedRigidbody();
+    RigidBody* body = e.walker ? nullptr : e.collider->attachedRigidbody();
     if (body != nullptr && body->worldSlot() < 0) {
         body = nullptr; // it has not joined yet: the collider follows its transform till then
     }
@@ -459,7 +475,7 @@ void World::reattach() {
         if (e.state != SlotState::Live) {
             continue;
         }
-        RigidBody* body = e.collider->attachedRigidbody();
+        RigidBody* body = e.walker ? nullptr : e.collider->attachedRigidbody();
         if (body != nullptr && body->worldSlot() < 0) {
             body = nullptr;
         }
@@ -940,6 +956,9 @@ bool World::mayMeet(int a, int b) const {
     if (&x.collider->gameObject() == &y.collider->gameObject()) {
         return false;
     }
+    if ((x.walker && !walkerMayMeet(a, b)) || (y.walker && !walkerMayMeet(b, a))) {
+        return false;
+    }
     if (x.body == nullptr && y.body == nullptr) {
         // Colliders with no body meet only once one has moved, and never
         // within one object tree, which moves as one.
@@ -953,11 +972,22 @@ bool World::mayMeet(int a, int b) const {
     return !ignored(*x.collider, *y.collider);
 }
 
+// A walker passes through the colliders on its object and below it (its
+// own rig, a carried weapon).
+bool World::walkerMayMeet(int walker, int slot) const {
+    return !inTreeOf(colliders_[slot].collider->gameObject(),
+                     colliders_[walker].collider->gameObject());
+}
+
 bool World::mayMeetBody(int collider, int body) const {
     const ColliderEntry& x = colliders_[collider];
     const BodyEntry& b = bodies_[body];
     if (x.state != SlotState::Live || b.body == nullptr || x.body == b.body) {
         return false;
+    }
+    if (x.walker && (inTreeOf(b.body->gameObject(), x.collider->gameObject()) ||
+                     inTreeOf(x.collider->gameObject(), b.body->gameObject()))) {
+        return false; // a walker and the bodies of its own rig
     }
     // Left out only when every part of the body ignores this collider.
     return !std::all_of(b.parts.begin(), b.parts.end(),
@@ -999,6 +1029,31 @@ bool World::ignored(const Collider& a, const Collider& b) const {
 void World::forget(const Collider& collider) {
     const std::uint64_t key = handleKey(collider);
     std::erase_if(ignored_, [key](const auto& p) { return p.first == key || p.second == key; });
+}
+
+void World::forEachStatic(const std::function<void(const WorldShape&)>& visit) const {
+    WorldShape shape;
+    for (const ColliderEntry& e : colliders_) {
+        if (e.state != SlotState::Live || e.trigger || e.walker || e.body != nullptr) {
+            continue;
+        }
+        shape.collider = e.collider;
+        shape.kind = e.scaled.kind;
+        shape.layer = e.collider->gameObject().layer;
+        shape.halfExtents = e.scaled.halfExtents;
+        shape.radius = e.scaled.radius;
+        shape.halfHeight = e.scaled.halfHeight;
+        shape.extent = e.scaled.extent;
+        shape.heights = e.scaled.heights;
+        if (e.scaled.kind == ColliderShape::Kind::HeightField) {
+            shape.position = e.collider->transform().position();
+            shape.rotation = Quat(1, 0, 0, 0);
+        } else {
+            shape.position = e.position;
+            shape.rotation = e.rotation;
+        }
+        visit(shape);
+    }
 }
 
 // --- queries ------------------------------------------------------------------
@@ -1059,6 +1114,60 @@ bool World::sphereCast(Vec3 origin, float radius, Vec3 direction, float length, 
     }
     hit = filter.nearest;
     return true;
+}
+
+bool World::rawRayTest(Vec3 from, Vec3 to) const {
+    btCollisionWorld::ClosestRayResultCallback closest(toBullet(from), toBullet(to));
+    world_->rayTest(toBullet(from), toBullet(to), closest);
+    return closest.hasHit();
+}
+
+namespace {
+
+// Bullet's closest-hit sweep with a layer test before each object and
+// nothing else: the least a layer mask could cost.
+class LayerOnlySweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    LayerOnlySweep(const btVector3& from, const btVector3& to,
+                   const std::vector<std::uint32_t>& layerBits, std::uint32_t mask)
+        : ClosestConvexResultCallback(from, to), layerBits_(layerBits), mask_(mask) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int slot = object->getUserIndex();
+        return slot < 0 || (layerBits_[static_cast<std::size_t>(slot)] & mask_) != 0;
+    }
+
+private:
+    const std::vector<std::uint32_t>& layerBits_;
+    std::uint32_t mask_;
+};
+
+} // namespace
+
+bool World::rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask) {
+    btSphereShape sphere(radius);
+    const Quat none(1, 0, 0, 0);
+    if (layerMask == Physics::allLayers) {
+        btCollisionWorld::ClosestConvexResultCallback closest(toBullet(from), toBullet(to));
+        world_->convexSweepTest(&sphere, toBullet(from, none), toBullet(to, none), closest);
+        return closest.hasHit();
+    }
+    // Made once and kept while the colliders stay the same, so the floor
+    // times the sweep alone.
+    if (rawLayerBits_.size() != colliders_.size() || rawLayersSeen_ != seenStructure_) {
+        rawLayersSeen_ = seenStructure_;
+        rawLayerBits_.assign(colliders_.size(), 0u);
+        for (std::size_t slot = 0; slot < colliders_.size(); ++slot) {
+            if (colliders_[slot].state == SlotState::Live) {
+                rawLayerBits_[slot] = layerBit(colliders_[slot].collider->gameObject().layer);
+            }
+        }
+    }
+    LayerOnlySweep closest(toBullet(from), toBullet(to), rawLayerBits_,
+                           static_cast<std::uint32_t>(layerMask));
+    world_->convexSweepTest(&sphere, toBullet(from, none), toBullet(to, none), closest);
+    return closest.hasHit();
 }
 
 } // namespace eng::bullet

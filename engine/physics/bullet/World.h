@@ -6,8 +6,10 @@
 // leaving (it is "departed") until the world has sent that collider's exits.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/WorldShape.h"
 #include "engine/physics/bullet/Shapes.h"
 #include "engine/physics/bullet/SteppedWorld.h"
 
@@ -17,6 +19,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,10 +75,30 @@ public:
                  std::vector<RaycastHit>* all);
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
                     RaycastHit& hit);
+    // Bullet's stock closest-hit queries, unfiltered (the benchmarks' floor).
+    bool rawRayTest(Vec3 from, Vec3 to) const;
+    bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask);
 
     void setIgnored(const Collider& a, const Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
     void forget(const Collider& collider);
+
+    // A character controller's move (Walker.cpp): where its shape's centre
+    // ends and what it met. The world must be prepared for queries.
+    struct WalkSettings {
+        float slopeLimit = 45.0f;
+        float stepOffset = 0.3f;
+        float skinWidth = 0.08f;
+        bool wasGrounded = false;
+    };
+    struct WalkResult {
+        Vec3 moved{0}; // how far its centre went
+        CollisionFlags flags = CollisionFlags::None;
+    };
+    WalkResult walk(int slot, Vec3 motion, const WalkSettings& settings);
+
+    // Every live solid collider with no body (character controllers aside).
+    void forEachStatic(const std::function<void(const WorldShape&)>& visit) const;
 
 private:
     enum class SlotState : std::uint8_t { Free, Live, Departed };
@@ -89,7 +112,8 @@ private:
         int bodySlot = -1;         // a solid part of this dynamic body
         int childIndex = -1;       // its place in that body's compound
         bool trigger = false;
-        bool moved = false; // a collider with no body that its transform has moved
+        bool walker = false; // a character controller: never part of a body
+        bool moved = false;  // a collider with no body that its transform has moved
         ColliderShape described;
         Vec3 scale{1};
         ScaledShape scaled;
@@ -152,6 +176,13 @@ private:
 
     friend class RayFilter;
     friend class SphereFilter;
+    friend class Walk;
+    friend class WalkerSweep;
+    friend class WalkerPushOut;
+    // What a character controller's capsule is stopped by.
+    bool walkerMayHit(int walker, int slot) const;
+    bool walkerMayHitBody(int walker, int body) const;
+    bool walkerMayMeet(int walker, int slot) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -165,6 +196,8 @@ private:
     std::vector<BodyEntry> bodies_;
     std::vector<int> freeBodies_;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> ignored_;
+    std::vector<std::uint32_t> rawLayerBits_; // the layer-only floor's table
+    std::uint64_t rawLayersSeen_ = ~std::uint64_t{0};
     bool attachmentsDirty_ = true;
     std::uint64_t seenStructure_ = 0;
     std::uint64_t seenTransforms_ = ~std::uint64_t{0};

@@ -103,5 +103,88 @@ TEST_F(AnimatorScene, TheHistoryKeepsTheNewestStatesUpToItsLimit) {
     EXPECT_EQ(a.currentState(), a.playedStates().back());
 }
 
+// A walking creature: the idle clip queued before its first frame, then a
+// cross-fade to run or idle every frame.
+class Creature : public eng::BehaviourOf<Creature> {
+public:
+    bool running = true;
+    void start() override { gameObject().getComponent<Animator>()->playQueued("Idle"); }
+    void update() override {
+        gameObject().getComponent<Animator>()->crossFade(running ? "Run" : "Idle", 0.3f);
+    }
+};
+
+TEST_F(AnimatorScene, ClipCallsAreRecordedInTheOrderTheyWereMade) {
+    load([](eng::Scene& s) {
+        eng::GameObject& o = s.createObject("Stag");
+        o.addComponent<Animator>();
+        o.addComponent<Creature>();
+    });
+    Animator& a = *object("Stag").getComponent<Animator>();
+    EXPECT_TRUE(a.isPlaying("Run")) << "the first frame's cross-fade";
+    object("Stag").getComponent<Creature>()->running = false;
+    frames(1);
+    EXPECT_TRUE(a.isPlaying("Idle"));
+    EXPECT_FALSE(a.isPlaying("Run"));
+
+    using Call = Animator::ClipCall;
+    ASSERT_EQ(a.clipCalls().size(), 3u);
+    const struct {
+        Call call;
+        const char* clip;
+        float seconds;
+    } expected[] = {{Call::PlayQueued, "Idle", 0},
+                    {Call::CrossFade, "Run", 0.3f},
+                    {Call::CrossFade, "Idle", 0.3f}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.clipCalls()[i].call, expected[i].call);
+        EXPECT_EQ(a.clipCalls()[i].clip, expected[i].clip);
+        EXPECT_FLOAT_EQ(a.clipCalls()[i].seconds, expected[i].seconds);
+    }
+    EXPECT_THAT(a.playedStates(), IsEmpty()) << "no state was played outright";
+}
+
+TEST_F(AnimatorScene, AQueuedClipWaitsForTheOnesAheadOfIt) {
+    Animator& a = animator();
+    a.playQueued("Idle");
+    EXPECT_TRUE(a.isPlaying("Idle")) << "nothing was playing: it starts at once";
+    a.playQueued("Graze");
+    a.playQueued("Look");
+    EXPECT_TRUE(a.isPlaying("Idle"));
+    EXPECT_THAT(a.queuedClips(), ElementsAre("Graze", "Look"));
+    a.crossFade("Run", 0.3f);
+    EXPECT_THAT(a.queuedClips(), ElementsAre("Graze", "Look")) << "a fade leaves the queue";
+    a.stop();
+    EXPECT_TRUE(a.isPlaying("Graze"));
+    a.stop();
+    a.stop();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_EQ(a.currentState(), "");
+    a.play("Walk");
+    EXPECT_TRUE(a.isPlaying("Walk"));
+    EXPECT_THAT(a.playedStates(), ElementsAre("Walk"));
+    EXPECT_EQ(a.clipCalls().back().call, Animator::ClipCall::Play);
+}
+
+TEST_F(AnimatorScene, ADisabledAnimatorTakesNoClipCallsAndABadFadeIsReported) {
+    Animator& a = animator();
+    a.crossFade("Run", 0.3f);
+    a.setEnabled(false);
+    a.crossFade("Idle", 0.3f);
+    a.playQueued("Idle");
+    a.stop();
+    EXPECT_TRUE(a.isPlaying("Run"));
+    EXPECT_EQ(a.clipCalls().size(), 1u);
+    EXPECT_THAT(log().texts(), IsEmpty());
+    a.setEnabled(true);
+    a.crossFade("Idle", -1.0f);
+    a.crossFade("", 0.3f);
+    EXPECT_FLOAT_EQ(a.clipCalls().back().seconds, 0.0f);
+    EXPECT_THAT(errors(), ElementsAre(testing::HasSubstr(
+                                          "Animator.crossFade on 'Excavator': the fade length"),
+                                      "Animator on 'Excavator': a name is needed, not \"\""));
+}
+
 } // namespace
 } // namespace engine_tests

@@ -118,6 +118,41 @@ TEST_F(RigidBodies, TheKinematicFlagCanBeToggledAtRunTime) {
     EXPECT_EQ(object("Box").transform().position().y, fallen) << "kinematic again: stops";
 }
 
+// A ragdoll's bones: held kinematic while animated, let go and pushed in the
+// same frame when the creature dies.
+TEST_F(RigidBodies, ABoneLetGoTakesTheImpulseGivenInTheSameFrame) {
+    floorAndBox(5.0f, true);
+    frames(2);
+    eng::RigidBody& bone = body("Box");
+    bone.addForce({4, 0, 0}, ForceMode::Impulse);
+    frames(1);
+    EXPECT_EQ(object("Box").transform().position(), Vec3(0, 5, 0))
+        << "a kinematic body takes no impulse";
+    bone.isKinematic = false;
+    bone.mass = 2.0f;
+    bone.addForce({4, 0, 0}, ForceMode::Impulse);
+    frames(1);
+    EXPECT_NEAR(bone.velocity().x, 2.0f, 1e-4f);
+    EXPECT_GT(object("Box").transform().position().x, 0.0f);
+}
+
+TEST_F(RigidBodies, AnIgnoredSolidPairPassesThroughUntilUndone) {
+    floorAndBox(0.6f);
+    auto& floor = *object("Floor").getComponent<eng::Collider>();
+    auto& box = *object("Box").getComponent<eng::Collider>();
+    eng::Physics::ignoreCollision(box, floor);
+    frames(30);
+    EXPECT_LT(object("Box").transform().position().y, -1.0f) << "through the floor";
+    EXPECT_EQ(Journal::count("box.onCollisionEnter Floor"), 0u);
+
+    object("Box").transform().setPosition({0, 0.6f, 0});
+    body("Box").setVelocity(Vec3(0));
+    eng::Physics::ignoreCollision(box, floor, false);
+    frames(30);
+    EXPECT_NEAR(object("Box").transform().position().y, 0.5f, 0.05f) << "resting on it again";
+    EXPECT_EQ(Journal::count("box.onCollisionEnter Floor"), 1u);
+}
+
 TEST_F(RigidBodies, KinematicMovesPushDynamicBodiesAndReportTheirVelocity) {
     loadStepping([](eng::Scene& s) {
         eng::GameObject& pusher = boxAt(s, "Pusher", {-2, 0.5f, 0});

@@ -1,0 +1,18 @@
+#pragma once
+// The shared count of bullets left, which the game keeps and shows: the
+// kit's guns lower it by one for each shot they fire and never fire at 0
+// unless the caller fires without looking (the touch fire region does).
+namespace kits::fpskit {
+
+class AmmoCounter {
+public:
+    virtual ~AmmoCounter() = default;
+    virtual int bulletsLeft() const = 0;
+    virtual void spendBullet() = 0;
+
+    // The counter the guns use; nullptr: guns fire without counting.
+    static void set(AmmoCounter* counter);
+    static AmmoCounter* current();
+};
+
+} // namespace kits::fpskit

@@ -1,0 +1,113 @@
+#include "kits/uitween/UiTween.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <string>
+
+namespace kits::uitween {
+namespace {
+
+void reportDuration(const eng::Component& tween, float duration) {
+    eng::Debug::logError(tween.location() + ": duration " + std::to_string(duration) +
+                         " makes no sense (it must be a number of 0 or more); it plays as 0");
+}
+
+} // namespace
+
+// --- the clock ----------------------------------------------------------------
+
+bool TweenPlay::begin(float duration) {
+    const bool usable = duration >= 0.0f;
+    duration_ = usable ? duration : 0.0f;
+    elapsed_ = 0.0f;
+    playing_ = true;
+    ++plays_;
+    lastFrame_ = eng::Time::frameCount();
+    return usable;
+}
+
+float TweenPlay::advance(float realStep) {
+    if (!playing_) {
+        return 1.0f;
+    }
+    elapsed_ += std::max(realStep, 0.0f);
+    if (elapsed_ >= duration_) {
+        playing_ = false;
+        ++completed_;
+        return 1.0f;
+    }
+    return elapsed_ / duration_;
+}
+
+float TweenPlay::progress() const {
+    if (!playing_) {
+        return plays_ > 0 ? 1.0f : 0.0f;
+    }
+    return duration_ > 0.0f ? std::min(elapsed_ / duration_, 1.0f) : 1.0f;
+}
+
+// --- scale --------------------------------------------------------------------
+
+void ScaleTween::onEnable() {
+    rest_ = transform().localScale();
+    if (!play_.begin(duration)) {
+        reportDuration(*this, duration);
+    }
+    show(play_.advance(0.0f));
+}
+
+void ScaleTween::update() {
+    if (play_.playing()) {
+        show(play_.advance(eng::Time::unscaledDeltaTime()));
+    }
+    if (!play_.playing() && disableWhenDone) {
+        setEnabled(false);
+    }
+}
+
+void ScaleTween::onDisable() {
+    if (play_.playing()) {
+        play_.stop();
+        show(1.0f);
+    }
+}
+
+void ScaleTween::show(float t) {
+    transform().setLocalScale(rest_ * (from + (eng::Vec3(1.0f) - from) * t));
+}
+
+// --- slide --------------------------------------------------------------------
+
+void TransformTween::onEnable() {
+    rest_ = transform().localPosition();
+    if (!play_.begin(duration)) {
+        reportDuration(*this, duration);
+    }
+    show(play_.advance(0.0f));
+}
+
+void TransformTween::update() {
+    if (play_.playing()) {
+        show(play_.advance(eng::Time::unscaledDeltaTime()));
+    }
+    if (!play_.playing() && disableWhenDone) {
+        setEnabled(false);
+    }
+}
+
+void TransformTween::onDisable() {
+    if (play_.playing()) {
+        play_.stop();
+        show(1.0f);
+    }
+}
+
+void TransformTween::show(float t) {
+    transform().setLocalPosition(rest_ + offset * (1.0f - t));
+}
+
+} // namespace kits::uitween
