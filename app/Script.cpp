@@ -362,11 +362,12 @@ eng::TouchPhase readPhase(const StepReader& reader, const Json& phase) {
                 describe(phase));
 }
 
-float readCoordinate(const StepReader& reader, const Json& touch, std::string_view key) {
+float readCoordinate(const StepReader& reader, const Json& touch, std::string_view key,
+                     std::string_view what = "touch") {
     const auto found = touch.find(key);
     if (found == touch.end() || !found->is_number() || !std::isfinite(found->get<double>()) ||
         std::abs(found->get<double>()) > maxPixels) {
-        reader.fail(fmt::format("touch {} must be a number of pixels within ±{}", inQuotes(key),
+        reader.fail(fmt::format("{} {} must be a number of pixels within ±{}", what, inQuotes(key),
                                 maxPixels));
     }
     return found->get<float>();
@@ -441,6 +442,35 @@ ScriptAction readShoot(const StepReader& reader) {
     return ShootAction{};
 }
 
+ScriptAction readGui(const StepReader& reader) {
+    return GuiAction{reader.text("gui")};
+}
+
+ScriptAction readButton(const StepReader& reader) {
+    return ButtonAction{reader.text("button"), reader.flag("down")};
+}
+
+ScriptAction readPointer(const StepReader& reader) {
+    const Json& pointer = reader.require("pointer");
+    if (!pointer.is_object()) {
+        reader.fail("\"pointer\" must be an object with x, y and down, found " + describe(pointer));
+    }
+    PointerAction action;
+    for (const auto& [key, value] : pointer.items()) {
+        if (key == "down") {
+            if (!value.is_boolean()) {
+                reader.fail("pointer \"down\" must be true or false, found " + describe(value));
+            }
+            action.down = value.get<bool>();
+        } else if (key != "x" && key != "y") {
+            reader.fail("unknown key " + inQuotes(key) + " in \"pointer\" (expected x, y, down)");
+        }
+    }
+    action.position = {readCoordinate(reader, pointer, "x", "pointer"),
+                       readCoordinate(reader, pointer, "y", "pointer")};
+    return action;
+}
+
 // Each kind of step: the key that names it, the other keys it may hold, and
 // how its fields are read.
 struct ActionKind {
@@ -451,11 +481,12 @@ struct ActionKind {
 
 const std::vector<ActionKind>& actionKinds() {
     static const std::vector<ActionKind> kinds{
-        {"click", {}, readClick},   {"call", {"on", "args"}, readCall},
-        {"key", {"down"}, readKey}, {"axis", {"value", "source"}, readAxis},
-        {"quit", {}, readQuit},     {"push", {}, readPush},
-        {"touch", {}, readTouch},   {"aim", {}, readAim},
-        {"shoot", {}, readShoot},
+        {"click", {}, readClick},     {"call", {"on", "args"}, readCall},
+        {"key", {"down"}, readKey},   {"axis", {"value", "source"}, readAxis},
+        {"quit", {}, readQuit},       {"push", {}, readPush},
+        {"touch", {}, readTouch},     {"aim", {}, readAim},
+        {"shoot", {}, readShoot},     {"button", {"down"}, readButton},
+        {"pointer", {}, readPointer}, {"gui", {}, readGui},
     };
     return kinds;
 }

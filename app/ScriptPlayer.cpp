@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/gui/GUI.h"
 #include "engine/ui/Button.h"
 
 #include <fmt/format.h>
@@ -79,6 +80,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
 }
 
 void ScriptPlayer::applyDue(double unscaledSeconds) {
+    checkGuiClick();
     for (Pending& pending : steps_) {
         if (!pending.applied && pending.step.at <= unscaledSeconds + timeSlack) {
             pending.applied = true;
@@ -114,6 +116,43 @@ void ScriptPlayer::act(const ScriptStep& step, const AimAction& aim) {
 
 void ScriptPlayer::act(const ScriptStep&, const ShootAction&) {
     kits::controls::HuntingControls::pressButton("Fire1");
+}
+
+void ScriptPlayer::act(const ScriptStep&, const ButtonAction& button) {
+    if (button.down) {
+        engine_.input().pressButton(button.button);
+    } else {
+        engine_.input().releaseButton(button.button);
+    }
+}
+
+void ScriptPlayer::act(const ScriptStep&, const PointerAction& pointer) {
+    engine_.input().setMousePosition(pointer.position);
+    if (pointer.down) {
+        act(ScriptStep{},
+            ButtonAction{std::string(eng::InputState::primaryPointer), *pointer.down});
+    }
+}
+
+void ScriptPlayer::act(const ScriptStep& step, const GuiAction& gui) {
+    eng::GUI::injectClick(gui.label);
+    guiClick_ = step;
+}
+
+// After the frame a GUI click was meant for: refused if no button took it.
+void ScriptPlayer::checkGuiClick() {
+    if (!guiClick_) {
+        return;
+    }
+    const eng::GuiInjectedClick& click = eng::GUI::lastInjectedClick();
+    if (click.state == eng::GuiClickState::Pending) {
+        return;
+    }
+    const ScriptStep step = *guiClick_;
+    guiClick_.reset();
+    if (click.state != eng::GuiClickState::Taken) {
+        refuse(step, "no GUI button " + printable(click.label) + " was drawn");
+    }
 }
 
 void ScriptPlayer::apply(const ScriptStep& step) {

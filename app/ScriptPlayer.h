@@ -12,6 +12,7 @@
 #include "app/Aimer.h"
 #include "app/ScriptStep.h"
 
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -57,6 +58,10 @@ private:
     void act(const ScriptStep& step, const TouchAction& touch);
     void act(const ScriptStep& step, const AimAction& aim);
     void act(const ScriptStep& step, const ShootAction& shoot);
+    void act(const ScriptStep& step, const ButtonAction& button);
+    void act(const ScriptStep& step, const PointerAction& pointer);
+    void act(const ScriptStep& step, const GuiAction& gui);
+    void checkGuiClick();
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
     eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
     eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
@@ -77,6 +82,7 @@ private:
     std::ostream& warnings_;
     bool strict_;
     Aimer aimer_;
+    std::optional<ScriptStep> guiClick_; // a GUI click waiting for its frame
 };
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "kits/push_sdk/Messaging.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -64,8 +65,28 @@ struct AimAction {
 // Presses "Fire1" for one frame.
 struct ShootAction {};
 
-using ScriptAction = std::variant<ClickAction, CallAction, KeyAction, AxisAction, QuitAction,
-                                  PushAction, TouchAction, AimAction, ShootAction>;
+// Clicks the immediate-mode GUI button with that label in the next frame;
+// refused when no such button is drawn then.
+struct GuiAction {
+    std::string label;
+};
+
+// Holds or lets go of a named input button ("xbox y button").
+struct ButtonAction {
+    std::string button;
+    bool down = true;
+};
+
+// Moves the pointer (pixels from the bottom-left corner) and, when given,
+// holds or lets go of the primary pointer button.
+struct PointerAction {
+    eng::Vec2 position{0.0f, 0.0f};
+    std::optional<bool> down;
+};
+
+using ScriptAction =
+    std::variant<ClickAction, CallAction, KeyAction, AxisAction, QuitAction, PushAction,
+                 TouchAction, AimAction, ShootAction, ButtonAction, PointerAction, GuiAction>;
 
 struct ScriptStep {
     std::size_t index = 0; // position in the script's array, counted from 0

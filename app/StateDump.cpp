@@ -1,9 +1,11 @@
 #include "app/StateDump.h"
 
 #include "app/HuntingDump.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/gui/GUI.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
@@ -171,6 +173,62 @@ Json analytics() {
     return out;
 }
 
+const char* drawKindName(eng::GuiDrawKind kind) {
+    switch (kind) {
+    case eng::GuiDrawKind::Texture:
+        return "texture";
+    case eng::GuiDrawKind::Label:
+        return "label";
+    case eng::GuiDrawKind::Button:
+        return "button";
+    }
+    return "unknown";
+}
+
+// The last GUI pass's draw list, in drawing order.
+Json guiDrawList() {
+    Json out = Json::array();
+    for (const eng::GuiDraw& d : eng::GUI::drawList()) {
+        Json entry{{"kind", drawKindName(d.kind)},
+                   {"rect", {d.rect.x, d.rect.y, d.rect.width, d.rect.height}}};
+        if (d.kind == eng::GuiDrawKind::Texture) {
+            entry["texture"] = std::string(d.name);
+        } else {
+            entry["text"] = std::string(d.text);
+            entry["alignment"] = std::string(eng::alignmentName(d.alignment));
+            entry["fontSize"] = d.fontSize;
+        }
+        if (d.kind == eng::GuiDrawKind::Button) {
+            entry["clicked"] = d.clicked;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+// Each animator's state and the latest value of every parameter it was given.
+Json animators(eng::Scene* scene) {
+    Json out = Json::array();
+    if (scene == nullptr) {
+        return out;
+    }
+    for (eng::Behaviour* b : scene->behavioursInOrder()) {
+        const auto* animator = dynamic_cast<const eng::Animator*>(b);
+        if (animator == nullptr || b->destroyPending()) {
+            continue;
+        }
+        Json parameters = Json::object();
+        for (const eng::Animator::ParameterCall& call : animator->parameterCalls()) {
+            parameters[std::string(call.name)] =
+                call.isBool ? Json(call.value != 0.0f) : Json(call.value);
+        }
+        out.push_back({{"path", animator->gameObject().path()},
+                       {"state", animator->currentState()},
+                       {"parameters", std::move(parameters)}});
+    }
+    return out;
+}
+
 // Every ad request in order: what was asked, for which placement, when.
 Json ads() {
     Json out = Json::array();
@@ -212,6 +270,8 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["ads"] = ads();
     dump["openedUrls"] = engine.application().openedUrls;
     dump["hunting"] = huntingState(scene);
+    dump["gui"] = guiDrawList();
+    dump["animators"] = animators(scene);
     return dump;
 }
 

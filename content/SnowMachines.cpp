@@ -10,14 +10,14 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/machines/AudioController.h"
 #include "game/machines/ExcavatorChainRotation.h"
 #include "game/machines/ExcavatorManager.h"
 #include "game/machines/FreeLookCam.h"
 #include "game/machines/FreeLookCam1.h"
-#include "game/machines/Material.h"
-#include "game/machines/MeshRenderer.h"
 #include "game/state/GlobalScripts.h"
 #include "game/terrain/Digger.h"
 #include "game/terrain/ExcavatorController.h"
@@ -102,10 +102,10 @@ Machine addArmAndBucket(eng::Scene& scene, eng::GameObject& root, eng::GameObjec
 
 // The crawler tracks scroll their texture while the excavator drives.
 void addTracks(eng::Scene& scene, eng::GameObject& excavator) {
-    const auto track = std::make_shared<Material>("TrackMaterial");
+    const auto track = std::make_shared<eng::Material>("TrackMaterial");
     for (const auto& [name, x] : {std::pair{"LeftTrack", -1.2f}, std::pair{"RightTrack", 1.2f}}) {
         eng::GameObject& part = addPart(scene, excavator, name, {x, 0.5f, 0.0f}).gameObject();
-        part.addComponent<MeshRenderer>().sharedMaterial = track;
+        part.addComponent<eng::MeshRenderer>().sharedMaterial = track;
         part.addComponent<ExcavatorChainRotation>().Excavator = &excavator;
     }
 }

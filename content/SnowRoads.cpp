@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/machines/Material.h"
-#include "game/machines/MeshRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/machines/RotationHelper.h"
 #include "game/machines/parentTrigger.h"
 #include "game/terrain/Digger.h"
@@ -99,8 +99,8 @@ WayPointSystem& addGuidance(eng::Scene& scene, eng::GameObject& root, eng::GameO
     route.explotion = eng::AudioClip{"explotion"};
     route.metal = eng::AudioClip{"metal"};
     route.Particals = {&addPanel(scene, &root, "CrashSmoke"), &addPanel(scene, &root, "CrashFire")};
-    auto material = std::make_shared<Material>(fmt::format("{}Paint", machine));
-    paintedBody.addComponent<MeshRenderer>().sharedMaterial = material;
+    auto material = std::make_shared<eng::Material>(fmt::format("{}Paint", machine));
+    paintedBody.addComponent<eng::MeshRenderer>().sharedMaterial = material;
     route.Objs = {material};
     route.objcolor = {readColor(paint[machine])};
     route.black = readColor(paint["wrecked"]);
@@ -220,7 +220,7 @@ void addSpawnZone(eng::Scene& scene, eng::GameObject& level, const RoadMachines&
 // A car looping its lanes: four spinning wheels, a fire shown when a machine
 // hits it, and a body that counts as a wall, painted with the shared car paint.
 void addCar(eng::Scene& scene, eng::GameObject& traffic, std::size_t index, const DataField& car,
-            eng::Vec3 size, const std::shared_ptr<Material>& paint, eng::Color color,
+            eng::Vec3 size, const std::shared_ptr<eng::Material>& paint, eng::Color color,
             eng::Color wrecked) {
     eng::GameObject& root = scene.createObject(fmt::format("TrafficCar{}", index), &traffic);
     auto& mover = root.addComponent<kits::tween::PathMover>();
@@ -244,13 +244,13 @@ void addCar(eng::Scene& scene, eng::GameObject& traffic, std::size_t index, cons
     eng::BoxCollider& body = addBox(scene, root, "Car_Body", {}, size, false);
     body.gameObject().tag = "Wall";
     body.gameObject().transform().setLocalPosition({});
-    body.gameObject().addComponent<MeshRenderer>().sharedMaterial = paint;
+    body.gameObject().addComponent<eng::MeshRenderer>().sharedMaterial = paint;
 }
 
 void addTraffic(eng::Scene& scene, eng::GameObject& level, const DataField& data) {
     eng::GameObject& traffic = scene.createObject("Traffic", &level);
     const eng::Vec3 size = data["carSize"].vector3(placeLimit);
-    const auto paint = std::make_shared<Material>("CarPaint");
+    const auto paint = std::make_shared<eng::Material>("CarPaint");
     const eng::Color color = readColor(data["color"]);
     const eng::Color wrecked = readColor(data["wreckedColor"]);
     const DataField cars = data["cars"];

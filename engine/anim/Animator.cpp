@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,6 +111,8 @@ void Animator::recordClip(ClipCall call, std::string_view clip, float seconds) {
     record.call = call;
     record.clip.assign(clip);
     record.seconds = seconds;
+    record.time = Time::timeAsDouble();
+    record.frame = Time::frameCount();
 }
 
 const Animator::Parameter* Animator::find(std::string_view name) const {
@@ -122,6 +125,12 @@ void Animator::setParameter(std::string_view name, float value, bool isBool) {
     if (!recording(name)) {
         return;
     }
+    if (!std::isfinite(value)) {
+        Debug::logError("Animator.setFloat on '" + gameObject().path() + "': \"" +
+                        std::string(name) + "\" = " + std::to_string(value) +
+                        " is not a number; the value stays");
+        return;
+    }
     const auto known = std::find_if(parameters_.begin(), parameters_.end(),
                                     [name](const Parameter& p) { return p.name == name; });
     if (known != parameters_.end()) {
@@ -130,7 +139,8 @@ void Animator::setParameter(std::string_view name, float value, bool isBool) {
     } else {
         parameters_.push_back(Parameter{interned(name), value, isBool});
     }
-    nextSlot(parameterCalls_, historyLimit) = ParameterCall{interned(name), value, isBool};
+    nextSlot(parameterCalls_, historyLimit) =
+        ParameterCall{interned(name), value, isBool, Time::timeAsDouble(), Time::frameCount()};
 }
 
 void Animator::setFloat(std::string_view name, float value) {

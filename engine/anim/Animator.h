@@ -4,7 +4,10 @@
 // check it. An animator that is disabled (or on an inactive object) takes no
 // calls: it records nothing, changes nothing and logs nothing. Parameters are
 // known by name alone; a bool reads as 0 or 1 through getFloat and a float as
-// true when not 0 through getBool.
+// true when not 0 through getBool. A float that is not a number is refused
+// with an error naming the object and the parameter; the value stays.
+//
+// Every call recorded carries the scaled time and the frame it was made in.
 //
 // Clips: play(clip) starts a clip at once, crossFade(clip, seconds) fades to
 // it (it is the current clip from the call on; the fade length is recorded),
@@ -54,6 +57,8 @@ public:
         std::string_view name; // kept for the life of the process
         float value;           // a bool as 0 or 1
         bool isBool;
+        double time; // scaled seconds
+        std::uint64_t frame;
     };
     const std::vector<ParameterCall>& parameterCalls() const { return parameterCalls_; }
 
@@ -64,6 +69,8 @@ public:
         ClipCall call = ClipCall::Play;
         std::string clip;  // empty for Stop
         float seconds = 0; // the fade length of a CrossFade
+        double time = 0;   // scaled seconds
+        std::uint64_t frame = 0;
     };
     const std::vector<ClipCallRecord>& clipCalls() const { return clipCalls_; }
 

@@ -31,6 +31,9 @@ struct ScreenTouch {
 
 class InputState {
 public:
+    // The key name the primary pointer button (mouse button 0, a tap) is held under.
+    static constexpr std::string_view primaryPointer = "Mouse0";
+
     void pressKey(std::string_view key);
     void releaseKey(std::string_view key);
     void setAxis(std::string_view axis, float value);

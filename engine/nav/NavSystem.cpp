@@ -475,6 +475,12 @@ void NavSystem::update(float deltaTime) {
     }
 }
 
+void NavSystem::rawCrowdUpdate(float deltaTime) {
+    if (world_ && deltaTime > 0.0f) {
+        world_->update(deltaTime);
+    }
+}
+
 void NavSystem::reset() {
     for (Slot& slot : slots_) {
         if (slot.agent != nullptr) {

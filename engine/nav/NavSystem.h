@@ -48,6 +48,8 @@ public:
     Vec3 velocity(const NavMeshAgent& agent) const;
 
     void update(float deltaTime);
+    // The crowd's own update and nothing else: the benchmarks' floor.
+    void rawCrowdUpdate(float deltaTime);
     void reset();
 
 private:

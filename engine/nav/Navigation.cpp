@@ -36,4 +36,8 @@ void Navigation::update(float deltaTime) {
     NavSystem::get().update(deltaTime);
 }
 
+void Navigation::rawCrowdUpdate(float deltaTime) {
+    NavSystem::get().rawCrowdUpdate(deltaTime);
+}
+
 } // namespace eng

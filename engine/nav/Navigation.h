@@ -76,6 +76,13 @@ public:
 
     // The engine moves the crowd by the frame's scaled time, once a frame.
     static void update(float deltaTime);
+
+    // For benchmarks: Detour's crowd update alone, by `deltaTime`, with none
+    // of the engine's work round it (no agent's settings read, no agent
+    // placed, no transform written). It is the floor the crowd's move in a
+    // frame is measured against. The crowd walks on while the transforms stay
+    // where they were; the next update() writes them where the crowd has them.
+    static void rawCrowdUpdate(float deltaTime);
 };
 
 } // namespace eng

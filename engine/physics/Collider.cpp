@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,18 @@
 namespace eng {
 namespace {
 
-// The object's world scale, axis by axis, as the physics world takes it.
-Vec3 worldScale(const Transform& t) {
+// The object's world scale, axis by axis, as the physics world takes it
+// (signed: a mirrored mesh lies mirrored).
+Vec3 signedWorldScale(const Transform& t) {
     Vec3 scale = t.localScale();
     for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) {
         scale *= p->localScale();
     }
-    return glm::abs(scale);
+    return scale;
+}
+
+Vec3 worldScale(const Transform& t) {
+    return glm::abs(signedWorldScale(t));
 }
 
 float length(float value) {
@@ -40,6 +46,12 @@ Bounds Collider::bounds() const {
         return Bounds{t.position() + size * 0.5f, size * 0.5f};
     }
     const Quat rotation = t.rotation();
+    if (s.isTriangleMesh()) {
+        const Bounds local = s.mesh->bounds();
+        const Vec3 signedScale = signedWorldScale(t);
+        return Bounds{t.position() + rotation * (local.center * signedScale),
+                      turnedExtents(local.extents * glm::abs(signedScale), rotation)};
+    }
     Vec3 center = s.center;
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) {
         center = Vec3(0);

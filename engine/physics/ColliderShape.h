@@ -6,6 +6,10 @@
 // New kinds of shape (the terrain's height field) add a Kind here, a
 // Collider subclass that describes itself with it, and a case where the world
 // turns descriptions into shapes (engine/physics/bullet/Shapes.cpp).
+//
+// A triangle mesh (MeshCollider) is told by its `mesh`: while one is set the
+// kind is not read. It has no Kind of its own yet, as the navigation mesh's
+// builder switches over every kind it is handed.
 #include "engine/core/Math.h"
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 namespace eng {
 
 class TerrainData;
+class Mesh;
 
 struct ColliderShape {
     enum class Kind : std::uint8_t { Box, Sphere, Capsule, HeightField };
@@ -29,6 +34,12 @@ struct ColliderShape {
     Vec3 center{0, 0, 0};
     // HeightField: the heights, read in place (nullptr: no data, no shape).
     std::shared_ptr<const TerrainData> heights;
+    // A triangle mesh, every sub-mesh, in the object's space; read when the
+    // shape is built, and built again when meshChanges moves on.
+    std::shared_ptr<const Mesh> mesh;
+    std::uint64_t meshChanges = 0;
+
+    bool isTriangleMesh() const { return mesh != nullptr; }
 
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };

@@ -18,6 +18,11 @@ struct RaycastHit {
     float distance = 0;
     Collider* collider = nullptr;
     RigidBody* rigidbody = nullptr;
+    // On a mesh collider: the triangle hit (counted over every sub-mesh in
+    // order) and the texture coordinate there, interpolated from its three
+    // corners' (0, 0 for a mesh without them). Elsewhere -1 and (0, 0).
+    int triangleIndex = -1;
+    Vec2 textureCoord{0};
 };
 
 class Physics {

@@ -323,6 +323,11 @@ bool PhysicsWorld::rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMas
     return bullet_->rawSphereSweep(from, to, radius, layerMask);
 }
 
+void PhysicsWorld::rawStep(float dt) {
+    bullet_->prepareForQuery(gravity_);
+    bullet_->simulate(dt);
+}
+
 void PhysicsWorld::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {
     if (&a != &b) {
         bullet_->setIgnored(a, b, ignore);

@@ -75,7 +75,8 @@ public:
 
     // Visits, in no set order, every static collider taking part: solid, with
     // no body, at its current pose (a character controller is not static).
-    // The terrain's height field is among them. Read-only: the visitor must
+    // The terrain's height field is among them; mesh colliders are not (there
+    // is no WorldShape kind for them yet). Read-only: the visitor must
     // not add, remove or move colliders.
     void forEachStaticCollider(const std::function<void(const WorldShape&)>& visit);
 
@@ -90,6 +91,13 @@ public:
     // made once and kept while the colliders stay the same.
     bool rawRayTest(Vec3 from, Vec3 to);
     bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask = Physics::allLayers);
+    // For benchmarks too: one Bullet step of `dt` of this world as it stands,
+    // with none of the engine's work round it (no moves or forces applied, no
+    // pose written back, no contact gathered, no hook sent, not counted in
+    // stepCount()): the floor the engine's step is measured against. As for
+    // the casts, colliders moved since the last step or query are first put
+    // where their transforms are.
+    void rawStep(float dt);
 
     // For tests and tools: colliders taking part, pairs in touch, steps run.
     std::size_t colliderCount() const;

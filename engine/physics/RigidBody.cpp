@@ -83,6 +83,28 @@ void RigidBody::addTorque(Vec3 torque, ForceMode mode) {
     }
 }
 
+void RigidBody::addExplosionForce(float force, Vec3 centre, float radius, ForceMode mode) {
+    if (!usable(*this, Vec3(force, radius, 0.0f), "addExplosionForce") ||
+        !usable(*this, centre, "addExplosionForce")) {
+        return;
+    }
+    if (!(radius > 0.0f)) {
+        Debug::logError("RigidBody.addExplosionForce on '" + gameObject().path() +
+                        "': the radius must be positive, not " + std::to_string(radius) +
+                        "; ignored");
+        return;
+    }
+    const Vec3 away = transform().position() - centre;
+    const float distance = glm::length(away);
+    if (distance >= radius) {
+        return;
+    }
+    // Closer than this the direction is noise: straight up instead.
+    constexpr float atCentre = 1e-6f;
+    const Vec3 direction = distance > atCentre ? away / distance : Vec3(0, 1, 0);
+    addForce(direction * (force * (1.0f - distance / radius)), mode);
+}
+
 void RigidBody::movePosition(Vec3 position) {
     if (!usable(*this, position, "movePosition")) {
         return;

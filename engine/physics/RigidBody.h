@@ -50,6 +50,13 @@ public:
     // A force given in the body's own frame.
     void addRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void addTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+    // A push away from `centre`, `force` at the centre falling off in a
+    // straight line to nothing at `radius` (none beyond), along the line from
+    // the centre to the body's position; a body at the centre is pushed
+    // straight up. A radius that is not positive or values that are not
+    // numbers are refused with an error.
+    void addExplosionForce(float force, Vec3 centre, float radius,
+                           ForceMode mode = ForceMode::Force);
 
     // Where the body goes at the next physics step (a kinematic body moves
     // there, pushing what is in its way; a dynamic one is placed there).

@@ -13,12 +13,13 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
 #include <string_view>
 
 class FPSControllerShoot : public eng::BehaviourOf<FPSControllerShoot> {
 public:
-    static constexpr std::string_view PrimaryPointerButton = "Mouse0";
+    static constexpr std::string_view PrimaryPointerButton = eng::InputState::primaryPointer;
     static constexpr std::string_view CubeName = "Cube";
     static constexpr float AimDistance = 10.0f;
     static constexpr float DefaultCubeLifetime = 10.0f;

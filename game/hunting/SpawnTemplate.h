@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/log/Log.h"
-#include "game/machines/MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
 #include <cstddef>
 #include <optional>
@@ -31,7 +31,7 @@ inline std::size_t countTagged(std::string_view tag) {
 template <class Spawner>
 std::optional<std::string> startAreaSpawner(Spawner& spawner, const std::string& templateName,
                                             std::string_view whereCopiesGoWhenBelowZero) {
-    if (auto* renderer = spawner.template getComponent<MeshRenderer>()) {
+    if (auto* renderer = spawner.template getComponent<eng::MeshRenderer>()) {
         renderer->enabled = false;
     }
     const eng::GameObject* original = findSpawnTemplate(templateName);

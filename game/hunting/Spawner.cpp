@@ -5,8 +5,8 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/hunting/SpawnTemplate.h"
-#include "game/machines/MeshRenderer.h"
 
 #include <string>
 

@@ -5,10 +5,10 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/time/Time.h"
 #include "game/hunting/SpawnTemplate.h"
-#include "game/machines/MeshRenderer.h"
 
 #include <algorithm>
 #include <string>

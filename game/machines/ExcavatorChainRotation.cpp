@@ -9,7 +9,7 @@
 using kits::vehicle::VehicleController;
 
 void ExcavatorChainRotation::start() {
-    renderer_ = getComponent<MeshRenderer>();
+    renderer_ = getComponent<eng::MeshRenderer>();
     if (!renderer_) {
         eng::Debug::logError("ExcavatorChainRotation on '" + gameObject().path() +
                              "': no MeshRenderer on the object; the track does not scroll");
@@ -53,7 +53,8 @@ void ExcavatorChainRotation::fixedUpdate() {
             eng::Time::deltaTime();
     mult = roundingScale;
     roundtemp = quantised(temp);
-    if (MeshRenderer* renderer = renderer_.get()) {
-        renderer->material().setTextureOffset(Material::mainTexture, eng::Vec2(0.0f, roundtemp));
+    if (eng::MeshRenderer* renderer = renderer_.get()) {
+        renderer->material().setTextureOffset(eng::Material::mainTextureName,
+                                              eng::Vec2(0.0f, roundtemp));
     }
 }

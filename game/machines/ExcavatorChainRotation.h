@@ -15,7 +15,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/machines/MeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 
 class ExcavatorChainRotation : public eng::BehaviourOf<ExcavatorChainRotation> {
 public:
@@ -35,5 +35,5 @@ public:
     void fixedUpdate() override;
 
 private:
-    eng::Ref<MeshRenderer> renderer_;
+    eng::Ref<eng::MeshRenderer> renderer_;
 };

@@ -8,8 +8,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
-#include "game/machines/Material.h"
 
 #include <memory>
 #include <vector>
@@ -19,7 +19,7 @@ public:
     float multiplier = 1.0f; // wheel spin factor: 10 x multiplier degrees a second
     std::vector<eng::Ref<eng::GameObject>> tire; // the four wheels
     eng::Ref<eng::GameObject> fire;              // hidden until the crash; may be unset
-    std::shared_ptr<Material> CarMaterial;       // the body's material asset; may be unset
+    std::shared_ptr<eng::Material> CarMaterial;  // the body's material asset; may be unset
     eng::Color CarColor;                         // body colour at start
     eng::Color DistroyColor;                     // body colour after the crash
 

@@ -213,7 +213,7 @@ void WayPointSystem::crash(eng::GameObject& hit) {
     checkwall = false;
     eng::Debug::log(std::string(HitAWall) + hit.name);
     showAll(Particals, true);
-    for (const std::shared_ptr<Material>& m : Objs) {
+    for (const std::shared_ptr<eng::Material>& m : Objs) {
         if (m) {
             m->color = black;
         }

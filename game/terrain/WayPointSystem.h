@@ -12,8 +12,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Image.h"
-#include "game/machines/Material.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +39,7 @@ public:
     bool Loader = false;
 
     std::vector<eng::Ref<eng::GameObject>> Particals; // crash effects
-    std::vector<std::shared_ptr<Material>> Objs;      // the machine's paint
+    std::vector<std::shared_ptr<eng::Material>> Objs; // the machine's paint
     eng::Color black{0, 0, 0, 1};
     std::vector<eng::Color> objcolor; // normal paint of each Objs entry
 

@@ -94,7 +94,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "push data \"k\" must be a text, found a number"},
         BadScript{R"([{"at": 1, "push": {"opened": "yes"}}])",
                   "push \"opened\" must be true or false"},
-        BadScript{R"([{"at": 1, "push": {"to": "me"}}])", "unknown key \"to\" in \"push\""}));
+        BadScript{R"([{"at": 1, "push": {"to": "me"}}])", "unknown key \"to\" in \"push\""},
+        BadScript{R"([{"at": 1, "touch": {"x": 1}}])", "\"touch\" must be a list of touches"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1}]}])", "touch \"y\" must be a number of pixels"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1, "y": 2, "phase": "held"}]}])",
+                  "touch \"phase\" must be began, moved, stationary, ended or canceled"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1, "y": 2, "finger": 0},
+                                          {"x": 3, "y": 4, "finger": 0}]}])",
+                  "two touches of finger 0"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1, "y": 2, "size": 3}]}])",
+                  "unknown key \"size\" in a touch"},
+        BadScript{R"([{"at": 1, "aim": 3}])", "\"aim\" must be an object's path or"},
+        BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "part": "Head"}}])",
+                  "unknown key \"part\" in \"aim\""},
+        BadScript{R"([{"at": 1, "shoot": false}])", "\"shoot\" must be true"},
+        BadScript{R"([{"at": 1, "button": "xbox y button"}])", "missing \"down\""},
+        BadScript{R"([{"at": 1, "pointer": {"x": 1, "y": 2, "down": 1}}])",
+                  "pointer \"down\" must be true or false"},
+        BadScript{R"([{"at": 1, "pointer": {"x": 1}}])", "pointer \"y\" must be a number"}));
 
 TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
     const Script script = Script::parse(R"([
@@ -104,11 +121,18 @@ TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
         {"at": 1, "key": "P", "down": false},
         {"at": 3, "push": {"from": "server", "data": {"z": "1", "a": "2"}, "opened": true}},
         {"at": 5, "call": "StartGame", "on": "Canvas/PlayButton"},
-        {"at": 6, "push": {}}
+        {"at": 6, "push": {}},
+        {"at": 7, "touch": [{"x": 10, "y": 20, "phase": "moved"}, {"x": 5, "y": 6, "finger": 4}]},
+        {"at": 8, "aim": {"nearest": "CharacterDamage", "child": "STAG_ Head"}},
+        {"at": 9, "aim": "Deer/Head"},
+        {"at": 10, "shoot": true},
+        {"at": 11, "button": "xbox y button", "down": true},
+        {"at": 12, "pointer": {"x": 128, "y": 64, "down": true}},
+        {"at": 13, "pointer": {"x": 3, "y": 4}}
     ])",
                                         "s.json");
     const auto& steps = script.steps();
-    ASSERT_EQ(steps.size(), 7u);
+    ASSERT_EQ(steps.size(), 14u);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].index, i);
     }
@@ -138,6 +162,27 @@ TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
     EXPECT_EQ(empty.from, "");
     EXPECT_TRUE(empty.data.empty());
     EXPECT_FALSE(empty.notificationOpened);
+
+    const auto& touches = std::get<app::TouchAction>(steps[7].action).touches;
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].fingerId, 0);
+    EXPECT_EQ(touches[0].position, eng::Vec2(10.0f, 20.0f));
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(touches[1].fingerId, 4);
+    EXPECT_EQ(touches[1].phase, eng::TouchPhase::Began) << "a touch begins when no phase is given";
+    const auto& nearest = std::get<app::AimAction>(steps[8].action);
+    EXPECT_EQ(nearest.nearest, "CharacterDamage");
+    EXPECT_EQ(nearest.child, "STAG_ Head");
+    EXPECT_EQ(std::get<app::AimAction>(steps[9].action).path, "Deer/Head");
+    EXPECT_TRUE(std::holds_alternative<app::ShootAction>(steps[10].action));
+    const auto& button = std::get<app::ButtonAction>(steps[11].action);
+    EXPECT_EQ(button.button, "xbox y button");
+    EXPECT_TRUE(button.down);
+    const auto& press = std::get<app::PointerAction>(steps[12].action);
+    EXPECT_EQ(press.position, eng::Vec2(128.0f, 64.0f));
+    EXPECT_EQ(press.down, true);
+    EXPECT_FALSE(std::get<app::PointerAction>(steps[13].action).down.has_value())
+        << "a move alone leaves the button as it is";
 }
 
 TEST(ScriptTest, AnEmptyListIsAScriptWithNoSteps) {

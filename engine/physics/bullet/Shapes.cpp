@@ -1,15 +1,19 @@
 #include "engine/physics/bullet/Shapes.h"
 
 #include "engine/physics/bullet/BulletMath.h"
+#include "engine/render/Mesh.h"
 #include "engine/terrain/TerrainData.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace eng::bullet {
@@ -71,7 +75,98 @@ std::unique_ptr<btCollisionShape> makeHeightField(const ScaledShape& shape) {
     return field;
 }
 
+bool finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The mesh's triangles with the object's scale applied; those with a corner
+// that is not a number are left out (and noted).
+void scaleMesh(const Mesh& mesh, Vec3 scale, ScaledShape& out) {
+    out.triangles = true;
+    out.center = Vec3(0);
+    const std::vector<Vec3>& vertices = mesh.vertices();
+    const std::vector<Vec2>& uv = mesh.uv();
+    bool skipped = false;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const std::vector<int>& indices = mesh.triangles(s);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            std::array<Vec3, 3> corner{};
+            bool usableTriangle = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto index = static_cast<std::size_t>(indices[i + k]);
+                corner[k] = vertices[index] * scale;
+                usableTriangle = usableTriangle && finite(corner[k]);
+            }
+            if (!usableTriangle) {
+                skipped = true;
+                corner.fill(Vec3(0)); // kept in place so the triangle numbers hold
+            }
+            for (std::size_t k = 0; k < 3; ++k) {
+                const auto index = static_cast<std::size_t>(indices[i + k]);
+                out.corners.push_back(corner[k]);
+                out.cornerUvs.push_back(index < uv.size() ? uv[index] : Vec2(0));
+            }
+        }
+    }
+    if (skipped) {
+        out.problem += "mesh '" + mesh.name + "' has vertices that are not numbers; ";
+    }
+    if (out.corners.empty()) {
+        out.problem += "there is no MeshFilter with a mesh of triangles on this object; ";
+    }
+}
+
+// Bullet's triangle mesh shape reads its triangles from an interface it does
+// not own: this one carries them, made before the shape and gone after it.
+struct TriangleStore {
+    explicit TriangleStore(const ScaledShape& shape) {
+        for (std::size_t i = 0; i + 2 < shape.corners.size(); i += 3) {
+            triangles.addTriangle(toBullet(shape.corners[i]), toBullet(shape.corners[i + 1]),
+                                  toBullet(shape.corners[i + 2]));
+        }
+    }
+    btTriangleMesh triangles{true, false};
+};
+
+class OwnedMeshShape final : private TriangleStore, public btBvhTriangleMeshShape {
+public:
+    explicit OwnedMeshShape(const ScaledShape& shape)
+        : TriangleStore(shape), btBvhTriangleMeshShape(&triangles, true) {}
+};
+
+std::unique_ptr<btCollisionShape> makeMesh(const ScaledShape& shape) {
+    if (shape.corners.empty()) {
+        return std::make_unique<btEmptyShape>();
+    }
+    return std::make_unique<OwnedMeshShape>(shape);
+}
+
 } // namespace
+
+Vec2 textureCoordAt(const ScaledShape& shape, int triangle, Vec3 local) {
+    const auto first = static_cast<std::size_t>(triangle) * 3;
+    if (triangle < 0 || first + 2 >= shape.corners.size()) {
+        return Vec2(0);
+    }
+    const Vec3 a = shape.corners[first];
+    const Vec3 ab = shape.corners[first + 1] - a;
+    const Vec3 ac = shape.corners[first + 2] - a;
+    const Vec3 ap = local - a;
+    const float abab = glm::dot(ab, ab);
+    const float abac = glm::dot(ab, ac);
+    const float acac = glm::dot(ac, ac);
+    const float denominator = abab * acac - abac * abac;
+    if (!(std::abs(denominator) > 0.0f)) {
+        return shape.cornerUvs[first];
+    }
+    const float apab = glm::dot(ap, ab);
+    const float apac = glm::dot(ap, ac);
+    const float v = (acac * apab - abac * apac) / denominator;
+    const float w = (abab * apac - abac * apab) / denominator;
+    const float u = 1.0f - v - w;
+    return shape.cornerUvs[first] * u + shape.cornerUvs[first + 1] * v +
+           shape.cornerUvs[first + 2] * w;
+}
 
 bool surfaceHeight(const ScaledShape& shape, float x, float z, float& height) {
     if (!shape.heights) {
@@ -105,12 +200,16 @@ bool surfaceHeight(const ScaledShape& shape, float x, float z, float& height) {
 }
 
 bool staysApart(const ScaledShape& shape) {
-    return shape.kind == ColliderShape::Kind::HeightField;
+    return shape.kind == ColliderShape::Kind::HeightField || shape.triangles;
 }
 
 ScaledShape scaleShape(const ColliderShape& shape, Vec3 scale) {
     ScaledShape out;
     out.kind = shape.kind;
+    if (shape.isTriangleMesh()) {
+        scaleMesh(*shape.mesh, scale, out);
+        return out;
+    }
     const Vec3 s = glm::abs(scale);
     out.center = usableCenter(shape.center, out.problem) * scale;
     switch (shape.kind) {
@@ -140,6 +239,9 @@ ScaledShape scaleShape(const ColliderShape& shape, Vec3 scale) {
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ScaledShape& shape) {
+    if (shape.triangles) {
+        return makeMesh(shape);
+    }
     switch (shape.kind) {
     case ColliderShape::Kind::Box: {
         auto box = std::make_unique<btBoxShape>(toBullet(shape.halfExtents));
@@ -161,6 +263,9 @@ std::unique_ptr<btCollisionShape> makeShape(const ScaledShape& shape) {
 }
 
 bool containsPoint(const ScaledShape& shape, Vec3 local, float inflate) {
+    if (shape.triangles) {
+        return false; // a triangle mesh has no inside
+    }
     switch (shape.kind) {
     case ColliderShape::Kind::Box: {
         const Vec3 d = glm::abs(local) - Vec3(inflate);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng::bullet {
 
@@ -20,6 +21,11 @@ struct ScaledShape {
     Vec3 center{0};                             // scaled offset in the object's frame
     Vec3 extent{1};                             // height field: the map's size in metres
     std::shared_ptr<const TerrainData> heights; // height field: read in place
+    // Triangle mesh: three corners (scaled, in the object's frame) and their
+    // texture coordinates per triangle, as Bullet has them.
+    bool triangles = false;
+    std::vector<Vec3> corners;
+    std::vector<Vec2> cornerUvs;
     std::string problem;
 };
 
@@ -32,7 +38,11 @@ bool containsPoint(const ScaledShape& shape, Vec3 local, float inflate = 0.0f);
 // A height field's surface height above the map's corner at (x, z) metres
 // from it, as its triangles have it; false outside the map or without data.
 bool surfaceHeight(const ScaledShape& shape, float x, float z, float& height);
-// True for shapes that never join a dynamic body's compound (height fields).
+// The texture coordinate at `local` (in the shape's frame) on a mesh's
+// triangle, barycentric from its corners; (0, 0) for a bad triangle.
+Vec2 textureCoordAt(const ScaledShape& shape, int triangle, Vec3 local);
+// True for shapes that never join a dynamic body's compound (height fields,
+// triangle meshes).
 bool staysApart(const ScaledShape& shape);
 
 } // namespace eng::bullet

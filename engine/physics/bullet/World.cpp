@@ -80,7 +80,7 @@ bool sameBits(Vec3 a, Vec3 b) {
 
 bool sameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && sameBits(a.size, b.size) && sameBits(a.center, b.center) &&
-           a.heights == b.heights;
+           a.heights == b.heights && a.mesh == b.mesh && a.meshChanges == b.meshChanges;
 }
 
 // The turn from `from` to `to` as an angular velocity over dt.
@@ -157,7 +157,7 @@ public:
         const float distance = result.m_hitFraction * length_;
         RaycastHit hit;
         world_.fillHit(slot, origin_ + direction_ * distance, glm::normalize(toEngine(normal)),
-                       distance, hit);
+                       distance, hit, part);
         m_collisionObject = result.m_collisionObject;
         if (all_ != nullptr) {
             all_->push_back(hit);
@@ -211,7 +211,7 @@ public:
                                      : result.m_hitCollisionObject->getWorldTransform().getBasis() *
                                            result.m_hitNormalLocal;
         world_.fillHit(slot, toEngine(result.m_hitPointLocal), glm::normalize(toEngine(normal)),
-                       result.m_hitFraction * length_, nearest);
+                       result.m_hitFraction * length_, nearest, part);
         found = true;
         m_closestHitFraction = result.m_hitFraction;
         return m_closestHitFraction;
@@ -1034,8 +1034,9 @@ void World::forget(const Collider& collider) {
 void World::forEachStatic(const std::function<void(const WorldShape&)>& visit) const {
     WorldShape shape;
     for (const ColliderEntry& e : colliders_) {
-        if (e.state != SlotState::Live || e.trigger || e.walker || e.body != nullptr) {
-            continue;
+        if (e.state != SlotState::Live || e.trigger || e.walker || e.body != nullptr ||
+            e.scaled.triangles) {
+            continue; // triangle meshes have no WorldShape kind yet
         }
         shape.collider = e.collider;
         shape.kind = e.scaled.kind;
@@ -1080,13 +1081,22 @@ bool World::overlapsSphere(int slot, Vec3 center, float radius) const {
     return containsPoint(e.scaled, local, radius);
 }
 
-void World::fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) const {
+void World::fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit,
+                    int part) const {
     const ColliderEntry& e = colliders_[slot];
     hit.point = point;
     hit.normal = normal;
     hit.distance = distance;
     hit.collider = e.collider;
     hit.rigidbody = e.body;
+    hit.triangleIndex = -1;
+    hit.textureCoord = Vec2(0);
+    if (e.scaled.triangles && e.object) {
+        // A mesh has its own Bullet object, so `part` is Bullet's triangle.
+        hit.triangleIndex = part;
+        const Vec3 local = glm::inverse(e.rotation) * (point - e.position);
+        hit.textureCoord = textureCoordAt(e.scaled, part, local);
+    }
 }
 
 bool World::raycast(Vec3 origin, Vec3 direction, float length, int layerMask, RaycastHit* nearest,

@@ -172,7 +172,9 @@ private:
     bool mayBeHit(int slot, int layerMask) const;
     bool rayMayHit(int slot, Vec3 origin, int layerMask) const;
     bool overlapsSphere(int slot, Vec3 center, float radius) const;
-    void fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit) const;
+    // `part`: Bullet's shape part or triangle index of the hit.
+    void fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit,
+                 int part = -1) const;
 
     friend class RayFilter;
     friend class SphereFilter;

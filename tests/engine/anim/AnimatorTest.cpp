@@ -2,11 +2,14 @@
 // no calls while disabled.
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "tests/engine/support/SceneTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <string>
 
 namespace engine_tests {
@@ -184,6 +187,76 @@ TEST_F(AnimatorScene, ADisabledAnimatorTakesNoClipCallsAndABadFadeIsReported) {
     EXPECT_THAT(errors(), ElementsAre(testing::HasSubstr(
                                           "Animator.crossFade on 'Excavator': the fade length"),
                                       "Animator on 'Excavator': a name is needed, not \"\""));
+}
+
+// A plane's animator fed each frame: pitch as a float, the wheels as a bool.
+class Flier : public eng::BehaviourOf<Flier> {
+public:
+    int frames = 0;
+    void update() override {
+        auto* a = gameObject().getComponent<Animator>();
+        a->setFloat("Pitch", 0.5f * static_cast<float>(frames));
+        a->setBool("Wheels", frames % 2 == 1);
+        ++frames;
+    }
+};
+
+TEST_F(AnimatorScene, ParameterCallsCarryTheirKindValueTimeAndFrame) {
+    eng::EngineSettings settings;
+    settings.realStep = 0.25f;
+    load(
+        [](eng::Scene& s) {
+            eng::GameObject& o = s.createObject("Plane");
+            o.addComponent<Animator>();
+            o.addComponent<Flier>();
+        },
+        settings);
+    frames(1);
+    Animator& a = *object("Plane").getComponent<Animator>();
+    const std::uint64_t first = eng::Time::frameCount() - 1;
+    const double firstTime = a.parameterCalls().front().time;
+    const struct {
+        const char* name;
+        bool isBool;
+        float value;
+        std::uint64_t frame;
+    } expected[] = {{"Pitch", false, 0.0f, first},
+                    {"Wheels", true, 0.0f, first},
+                    {"Pitch", false, 0.5f, first + 1},
+                    {"Wheels", true, 1.0f, first + 1}};
+    ASSERT_EQ(a.parameterCalls().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const Animator::ParameterCall& call = a.parameterCalls()[i];
+        EXPECT_EQ(call.name, expected[i].name);
+        EXPECT_EQ(call.isBool, expected[i].isBool);
+        EXPECT_FLOAT_EQ(call.value, expected[i].value);
+        EXPECT_EQ(call.frame, expected[i].frame);
+        EXPECT_DOUBLE_EQ(call.time, firstTime + (i < 2 ? 0.0 : 0.25));
+    }
+    EXPECT_DOUBLE_EQ(a.parameterCalls().back().time, eng::Time::timeAsDouble());
+    EXPECT_FLOAT_EQ(a.getFloat("Pitch"), 0.5f);
+    EXPECT_TRUE(a.getBool("Wheels"));
+    EXPECT_FLOAT_EQ(a.getFloat("Gear"), 0.0f) << "never set";
+    EXPECT_FALSE(a.getBool("Gear"));
+    EXPECT_FALSE(a.getBool("pitch")) << "names match exactly";
+
+    a.crossFade("Bank", 0.1f);
+    EXPECT_EQ(a.clipCalls().back().frame, eng::Time::frameCount());
+    EXPECT_DOUBLE_EQ(a.clipCalls().back().time, eng::Time::timeAsDouble());
+}
+
+TEST_F(AnimatorScene, AFloatThatIsNotANumberIsRefusedAndTheValueStays) {
+    Animator& a = animator();
+    a.setFloat("Speed", 2.0f);
+    for (float bad : {NAN, INFINITY, -INFINITY}) {
+        a.setFloat("Speed", bad);
+    }
+    EXPECT_FLOAT_EQ(a.getFloat("Speed"), 2.0f);
+    EXPECT_EQ(a.parameterCalls().size(), 1u);
+    ASSERT_EQ(errors().size(), 3u);
+    EXPECT_THAT(errors()[0], testing::HasSubstr("Animator.setFloat on 'Excavator': \"Speed\" = "
+                                                "nan is not a number; the value stays"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -248,6 +249,70 @@ TEST_F(RigidBodies, ARunRepeatsBitForBit) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_NE(first[7 + 1], 1.0f) << "the first box moved";
+}
+
+} // namespace
+} // namespace engine_tests
+
+namespace engine_tests {
+namespace {
+
+class Explosions : public PhysicsTest {
+protected:
+    eng::RigidBody& floating(Vec3 position) {
+        loadStepping([=](eng::Scene& s) { bodyOn(boxAt(s, "Piece", position), false, false); });
+        return *object("Piece").getComponent<eng::RigidBody>();
+    }
+};
+
+TEST_F(Explosions, PushAwayFromTheCentreFallingOffToNothingAtTheRadius) {
+    const Vec3 centre(1, 2, 3);
+    const struct {
+        const char* name;
+        Vec3 offset; // of the body from the centre
+        Vec3 velocity;
+    } cases[] = {
+        {"half way out", {5, 0, 0}, {50, 0, 0}},
+        {"a quarter out, behind", {0, 0, -2.5f}, {0, 0, -75}},
+        {"on a slant", {3, 4, 0}, {30, 40, 0}},
+        {"at the centre: straight up", {0, 0, 0}, {0, 100, 0}},
+        {"at the radius", {0, -10, 0}, {0, 0, 0}},
+        {"beyond it", {20, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        eng::RigidBody& body = floating(centre + c.offset);
+        body.addExplosionForce(100.0f, centre, 10.0f, ForceMode::VelocityChange);
+        frames(1);
+        expectNear(body.velocity(), c.velocity, 1e-3f);
+        TearDown();
+    }
+}
+
+TEST_F(Explosions, AsAForceItActsOverTheStepByTheMass) {
+    eng::RigidBody& body = floating({0, 0, 0});
+    body.mass = 2.0f;
+    body.addExplosionForce(100.0f, {-5, 0, 0}, 100.0f); // 95 N along +x
+    frames(1);
+    expectNear(body.velocity(), {95.0f / 2.0f * 0.02f, 0, 0}, 1e-4f);
+}
+
+TEST_F(Explosions, BadValuesAreRefusedAndChangeNothing) {
+    const float nan = std::nanf("");
+    eng::RigidBody& body = floating({1, 0, 0});
+    body.addExplosionForce(100.0f, {0, 0, 0}, 0.0f);
+    body.addExplosionForce(100.0f, {0, 0, 0}, -3.0f);
+    body.addExplosionForce(nan, {0, 0, 0}, 10.0f);
+    body.addExplosionForce(100.0f, {nan, 0, 0}, 10.0f);
+    body.addExplosionForce(100.0f, {0, 0, 0}, nan);
+    frames(1);
+    EXPECT_EQ(body.velocity(), Vec3(0));
+    const std::vector<std::string> reported = errors();
+    ASSERT_EQ(reported.size(), 5u);
+    for (const std::string& e : reported) {
+        EXPECT_THAT(e, testing::HasSubstr("RigidBody.addExplosionForce on 'Piece'"));
+    }
 }
 
 } // namespace

@@ -14,11 +14,11 @@
 #include "engine/core/TemplateStore.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/time/Time.h"
-#include "game/machines/MeshRenderer.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -99,7 +99,7 @@ protected:
 Spawner1& spawner1(eng::Scene& s, eng::Vec3 at, int radiun, int enemyCount) {
     eng::GameObject& marker = s.createObject("Marker");
     marker.transform().setPosition(at);
-    marker.addComponent<MeshRenderer>();
+    marker.addComponent<eng::MeshRenderer>();
     auto& spawner = marker.addComponent<Spawner1>();
     spawner.Objectman = "Deer";
     spawner.radiun = radiun;
@@ -124,7 +124,7 @@ TEST_F(SpawnersTest, Spawner1DropsCopiesOneUnitAboveWhatLiesBelowOrHighAboveWith
             }
             spawner1(s, {16.0f, 5.0f, 16.0f}, 0, 5);
         });
-        EXPECT_FALSE(object("Marker").getComponent<MeshRenderer>()->enabled);
+        EXPECT_FALSE(object("Marker").getComponent<eng::MeshRenderer>()->enabled);
         seconds(2.9);
         EXPECT_TRUE(tagged("Deer").empty()) << "not before timeSpawn has passed";
         seconds(0.2);
@@ -199,7 +199,7 @@ TEST_F(SpawnersTest, Spawner1WithoutAUsableTemplateReportsItAndSpawnsNothing) {
 Spawner& spawner(eng::Scene& s, int timeSpawnMax, float enemyCount) {
     eng::GameObject& marker = s.createObject("Dropper");
     marker.transform().setPosition({5.0f, 1.0f, -5.0f});
-    marker.addComponent<MeshRenderer>();
+    marker.addComponent<eng::MeshRenderer>();
     auto& dropper = marker.addComponent<Spawner>();
     dropper.Objectman = "Rock";
     dropper.timeSpawnMax = timeSpawnMax;
@@ -216,7 +216,7 @@ TEST_F(SpawnersTest, SpawnerDropsACopyEverySoManyFrames) {
     for (const Case& c : {Case{0, 10}, Case{-4, 10}, Case{30, 30}, Case{1, 1}}) {
         SCOPED_TRACE(c.timeSpawnMax);
         load([&c](eng::Scene& s) { spawner(s, c.timeSpawnMax, 1000.0f); });
-        EXPECT_FALSE(object("Dropper").getComponent<MeshRenderer>()->enabled);
+        EXPECT_FALSE(object("Dropper").getComponent<eng::MeshRenderer>()->enabled);
         // The first frame has run: the counter stands at 1.
         std::vector<int> spawnFrames;
         std::size_t seen = tagged("Rock").size();

@@ -5,8 +5,8 @@
 // and never runs for an excavator parked at the start; a car spins exactly
 // four wheels, and a hit stops it, sets it on fire and recolours the
 // material every car shares.
+#include "engine/render/MeshRenderer.h"
 #include "game/machines/ExcavatorChainRotation.h"
-#include "game/machines/MeshRenderer.h"
 #include "game/machines/RotationHelper.h"
 
 #include "engine/core/Scene.h"
@@ -69,7 +69,7 @@ protected:
             box.center = {0, 0.5f, 0};
             eng::GameObject& excavator = machine(s, "Excavator", {0, 0, 0});
             eng::GameObject& track = s.createObject("TrackL", &excavator);
-            track.addComponent<MeshRenderer>().sharedMaterial = trackMaterial;
+            track.addComponent<eng::MeshRenderer>().sharedMaterial = trackMaterial;
             track.addComponent<ExcavatorChainRotation>().Excavator = excavator;
             if (extra) {
                 extra(s);
@@ -86,16 +86,16 @@ protected:
     VehicleController& vehicle(const std::string& path) {
         return *object(path).getComponent<VehicleController>();
     }
-    MeshRenderer& trackRenderer() {
-        return *object("Excavator/TrackL").getComponent<MeshRenderer>();
+    eng::MeshRenderer& trackRenderer() {
+        return *object("Excavator/TrackL").getComponent<eng::MeshRenderer>();
     }
     float trackOffset() {
-        const Material* drawn = trackRenderer().drawnMaterial();
-        return drawn->textureOffset(Material::mainTexture).y;
+        const eng::Material* drawn = trackRenderer().drawnMaterial();
+        return drawn->textureOffset(eng::Material::mainTextureName).y;
     }
     std::vector<std::string> errors() const { return log().texts(eng::LogLevel::Error); }
 
-    std::shared_ptr<Material> trackMaterial = std::make_shared<Material>("Track");
+    std::shared_ptr<eng::Material> trackMaterial = std::make_shared<eng::Material>("Track");
 };
 
 TEST_F(TrackAndTrafficTest, TrackScrollsAgainstTheDrivingDirectionInStepsOfAFiftieth) {
@@ -121,9 +121,11 @@ TEST_F(TrackAndTrafficTest, TrackScrollsAgainstTheDrivingDirectionInStepsOfAFift
         drive(c.throttle);
         runUntil(c.until);
         EXPECT_NEAR(trackOffset(), c.offset, 1e-5f);
-        const eng::Vec2 own = trackRenderer().material().textureOffset(Material::mainTexture);
+        const eng::Vec2 own =
+            trackRenderer().material().textureOffset(eng::Material::mainTextureName);
         EXPECT_EQ(own.x, 0.0f);
-        EXPECT_EQ(trackMaterial->textureOffset(Material::mainTexture), eng::Vec2(0.0f, 0.0f))
+        EXPECT_EQ(trackMaterial->textureOffset(eng::Material::mainTextureName),
+                  eng::Vec2(0.0f, 0.0f))
             << "the shared material is left alone";
         EXPECT_THAT(errors(), IsEmpty());
     }
@@ -222,7 +224,7 @@ protected:
         auto& mover = body.addComponent<PathMover>();
         mover.path = {{lane, 0, 0}, {lane, 0, 500}};
         mover.speed = 5.0f;
-        body.addComponent<MeshRenderer>().sharedMaterial = bodyMaterial;
+        body.addComponent<eng::MeshRenderer>().sharedMaterial = bodyMaterial;
         auto& helper = body.addComponent<RotationHelper>();
         for (int i = 0; i < wheels; ++i) {
             helper.tire.emplace_back(s.createObject("Wheel" + std::to_string(i), &body));
@@ -241,11 +243,11 @@ protected:
     float wheelTurn(int i) {
         return object("Car/Wheel" + std::to_string(i)).transform().localEulerAngles().x;
     }
-    const Material& drawn(const std::string& path) {
-        return *object(path).getComponent<MeshRenderer>()->drawnMaterial();
+    const eng::Material& drawn(const std::string& path) {
+        return *object(path).getComponent<eng::MeshRenderer>()->drawnMaterial();
     }
 
-    std::shared_ptr<Material> bodyMaterial = std::make_shared<Material>("CarBody");
+    std::shared_ptr<eng::Material> bodyMaterial = std::make_shared<eng::Material>("CarBody");
 };
 
 TEST_F(TrafficTest, OnlyACarWithExactlyFourWheelsSpinsThem) {

@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/machines/Material.h"
+#include "engine/render/Material.h"
 #include "game/machines/RotationHelper.h"
 #include "game/terrain/Spawncontrol.h"
 #include "kits/tween/PathMover.h"
@@ -75,7 +75,7 @@ protected:
     void startLevel(int level, Setup setup, bool withController = false) {
         eng::resetStatics();
         eng::Debug::sink().clear();
-        paint = std::make_shared<Material>("Body");
+        paint = std::make_shared<eng::Material>("Body");
         paint->color = Black;
         Build build = [setup, paintRef = paint](eng::Scene& s, eng::GameObject&) {
             block(s, "Ground", {0, -1, 0}, {600, 1, 600});
@@ -175,7 +175,7 @@ protected:
     }
     std::vector<std::string> errors() const { return log().texts(eng::LogLevel::Error); }
 
-    std::shared_ptr<Material> paint;
+    std::shared_ptr<eng::Material> paint;
 
 private:
     std::size_t heard = 0;

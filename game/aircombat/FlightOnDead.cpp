@@ -1,0 +1,3 @@
+#include "game/aircombat/FlightOnDead.h"
+
+void FlightOnDead::OnDead(eng::GameObject* /*killer*/) {}

@@ -1,0 +1,82 @@
+#pragma once
+// The air battle's HUD, run on every GUI pass. Playing, it writes the kills,
+// the player's hit points and the ammunition or reload progress into the
+// retained texts and swaps the weapon icons as the player reaches the next
+// weapon; after game over it opens the level's failure dialog; paused, it
+// draws the pause screen with its "Resume" and "Main menu" buttons.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/gui/GUI.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Text.h"
+#include "kits/flightkit/FlightPlayerController.h"
+#include "kits/flightkit/WeaponController.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GameManager;
+
+class GameUI : public eng::BehaviourOf<GameUI> {
+public:
+    static constexpr int PlayMode = 0;
+    static constexpr int GameOverMode = 1;
+    static constexpr int PauseMode = 2;
+    static constexpr int IconCount = 4;
+
+    eng::Ref<eng::Text> killedtext;
+    eng::Ref<eng::Text> healthtext;
+    eng::Ref<eng::Text> Reloadingtext;
+    eng::Ref<eng::Text> ammotext;
+    int totalenemies = 0;
+    std::shared_ptr<eng::GUISkin> skin;
+    std::shared_ptr<eng::Texture2D> Logo;
+    int Mode = PlayMode;
+    std::vector<eng::Ref<eng::GameObject>> weaponicons;
+    eng::AudioClip buttonsound;
+
+    void start() override;
+    void onGUI() override;
+
+    // Opens the level's failure dialog.
+    void death();
+
+    const eng::Operations& operations() const override;
+
+    // The weapon whose selection the icons wait for.
+    int awaitedWeapon() const { return i; }
+
+private:
+    void pausePass();
+    void gameOverPass();
+    void playPass();
+    void pauseKey();
+    void findPlayer();
+    void showKills();
+    void showHealth();
+    void swapIcons();
+    void showAmmo();
+    void showReload(const kits::flightkit::Launcher& launcher);
+    void showRounds(const kits::flightkit::Launcher& launcher);
+    void resume();
+    void toMainMenu();
+    void setIconActive(int index, bool active);
+    bool firstReport(std::string_view what);
+    void warnOnce(std::string_view what, const std::string& fault);
+    void errorOnce(std::string_view what, const std::string& fault);
+
+    eng::Ref<GameManager> game;
+    eng::Ref<kits::flightkit::FlightPlayerController> play;
+    eng::Ref<kits::flightkit::WeaponController> weapon;
+    int i = 1;
+
+    bool deathScheduled_ = false;
+    std::uint64_t pauseKeyFrame_ = 0;
+    bool pauseKeyTaken_ = false;
+    std::vector<std::string> reported_;
+};

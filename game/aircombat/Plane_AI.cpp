@@ -1,0 +1,1 @@
+#include "game/aircombat/Plane_AI.h"

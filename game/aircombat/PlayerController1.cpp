@@ -1,0 +1,1 @@
+#include "game/aircombat/PlayerController1.h"

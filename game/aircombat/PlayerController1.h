@@ -1,0 +1,5 @@
+#pragma once
+// Marks its object for the air battle's scenes; it has no behaviour of its own.
+#include "engine/core/Behaviour.h"
+
+class PlayerController1 : public eng::BehaviourOf<PlayerController1> {};

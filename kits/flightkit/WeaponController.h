@@ -1,0 +1,47 @@
+#pragma once
+// A plane's weapons: its launchers and which one is in hand. Shots leave
+// from `muzzleOffset` (in the plane's own frame) along the plane's forward,
+// turned off the aim at random by up to the launcher's spread. Every
+// launcher's pause and reload run on each frame, the ones not in hand too.
+//
+// A controller with no launchers, or a current index outside them, cannot
+// fire; that is reported as an error naming the plane (once until it is
+// put right).
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "kits/flightkit/Launcher.h"
+#include "kits/flightkit/Shot.h"
+
+#include <vector>
+
+namespace kits::flightkit {
+
+class WeaponController : public eng::BehaviourOf<WeaponController> {
+public:
+    std::vector<Launcher> launchers;
+    int currentWeapon = 0;
+    eng::Vec3 muzzleOffset{0.0f};
+
+    // The launcher in hand, or nullptr when the index is outside the list.
+    Launcher* currentLauncher();
+    // Fires the launcher in hand; false when it is not ready (or there is none).
+    bool fire();
+    // The next launcher, after the last the first.
+    void switchWeapon();
+    // Takes launcher `index` in hand; an index outside the list is reported
+    // and changes nothing.
+    void selectWeapon(int index);
+
+    // What the last shot fired hit.
+    const ShotResult& lastShot() const { return lastShot_; }
+
+    void update() override;
+
+private:
+    eng::Vec3 aim(float spreadDegrees) const;
+    void reportBadIndex();
+    ShotResult lastShot_;
+    bool badIndexReported_ = false;
+};
+
+} // namespace kits::flightkit
