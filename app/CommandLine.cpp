@@ -36,6 +36,7 @@ struct RawRun {
     std::optional<std::string> frames;
     std::optional<std::string> dt;
     std::vector<std::string> prefs;
+    std::vector<std::string> textures;
     std::optional<std::string> seed;
 };
 
@@ -74,6 +75,10 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
         ->type_name("FILE");
     run.add_option("--heightmap", o.heightmapFile,
                    "Write the active terrain's heights at the end as a 16-bit grey PNG");
+    run.add_option("--texture", raw.textures,
+                   "Write the main texture of the renderer on the object at PATH at the end as "
+                   "a PNG (repeatable)")
+        ->type_name("PATH=FILE.png");
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
         ->type_name("FILE");
     run.add_flag("--strict", o.strict,
@@ -99,6 +104,31 @@ std::pair<std::string, int> parsePref(const std::string& text) {
         fail();
     }
     return {text.substr(0, equals), value};
+}
+
+// PATH=FILE: the object's path runs to the first '=', so a file name may hold one.
+std::pair<std::string, std::string> parseTexture(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) {
+        throw BadValue(fmt::format("--texture \"{}\": expected PATH=FILE.png, an object's path "
+                                   "and the PNG file to write its texture to",
+                                   printable(text)));
+    }
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+void readTextures(const std::vector<std::string>& texts, RunOptions& o) {
+    for (const std::string& text : texts) {
+        auto texture = parseTexture(text);
+        for (const auto& [path, file] : o.textureFiles) {
+            if (file == texture.second) {
+                throw BadValue(fmt::format("--texture \"{}\": the file \"{}\" is already "
+                                           "written for \"{}\"",
+                                           printable(text), printable(file), printable(path)));
+            }
+        }
+        o.textureFiles.push_back(std::move(texture));
+    }
 }
 
 // `text` read as a T from `min` to `max`; anything else is refused with the range.
@@ -153,6 +183,7 @@ void checkRun(RawRun& raw) {
     for (const std::string& pref : raw.prefs) {
         o.prefs.push_back(parsePref(pref));
     }
+    readTextures(raw.textures, o);
 }
 
 CommandLine::Parsed exitWith(int code, std::string message) {

@@ -20,7 +20,9 @@ struct RunOptions {
     std::string scriptFile;
     std::string eventsFile;
     std::string dumpFile;
-    std::string heightmapFile;          // the active terrain's heights at the end, as a PNG
+    std::string heightmapFile; // the active terrain's heights at the end, as a PNG
+    // Object path and PNG file: that object's renderer's main texture at the end.
+    std::vector<std::pair<std::string, std::string>> textureFiles;
     double seconds = 5.0;               // run length in real seconds...
     std::optional<std::int64_t> frames; // ...or in frames, when given
     float dt = 1.0f / 60.0f;            // real step per frame

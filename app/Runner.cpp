@@ -12,6 +12,9 @@
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 #include "game/state/GlobalScripts.h"
@@ -19,7 +22,10 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -57,6 +63,9 @@ void checkOutput(std::string_view action, const std::string& path) {
 void checkOutputs(const RunOptions& options) {
     checkOutput("write the dump to", options.dumpFile);
     checkOutput("write the heightmap to", options.heightmapFile);
+    for (const auto& [path, file] : options.textureFiles) {
+        checkOutput(fmt::format("write the texture of \"{}\" to", printable(path)), file);
+    }
     checkOutput("write the analytics events to", options.eventsFile);
     checkOutput("open the preferences store", options.prefsFile);
 }
@@ -149,6 +158,73 @@ void writeHeightmap(const std::optional<Runner::Heightmap>& heightmap, const std
     }
 }
 
+Runner::TexturePicture texturePicture(eng::Scene* scene, const std::string& path,
+                                      const std::string& file) {
+    Runner::TexturePicture picture{path, file, 0, 0, {}, {}};
+    const eng::GameObject* object = scene != nullptr ? scene->findByPath(path) : nullptr;
+    if (object == nullptr || object->destroyPending()) {
+        picture.problem = "there is no object at that path at the end of the run";
+        return picture;
+    }
+    const auto* renderer = object->getComponent<eng::MeshRenderer>();
+    if (renderer == nullptr) {
+        picture.problem = "the object has no mesh renderer";
+        return picture;
+    }
+    const eng::Material* material = renderer->drawnMaterial();
+    if (material == nullptr || !material->mainTexture) {
+        picture.problem = "its renderer's material has no main texture";
+        return picture;
+    }
+    const eng::Texture2D& texture = *material->mainTexture;
+    picture.width = texture.width();
+    picture.height = texture.height();
+    picture.rgba = texture.rawData();
+    return picture;
+}
+
+std::vector<Runner::TexturePicture> texturePictures(eng::Engine& engine,
+                                                    const RunOptions& options) {
+    std::vector<Runner::TexturePicture> pictures;
+    for (const auto& [path, file] : options.textureFiles) {
+        pictures.push_back(texturePicture(engine.activeScene(), path, file));
+    }
+    return pictures;
+}
+
+// The picture's top row is the texture's top row (its last in memory).
+void writeTexture(const Runner::TexturePicture& picture) {
+    const auto where = [&] {
+        return fmt::format("cannot write the texture of \"{}\" to \"{}\"", printable(picture.path),
+                           printable(picture.file));
+    };
+    if (!picture.problem.empty()) {
+        throw BadInput(fmt::format("{}: {}", where(), picture.problem));
+    }
+    const auto rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    const auto rows = static_cast<std::size_t>(picture.height);
+    if (rowBytes == 0 || rows == 0) {
+        throw BadInput(fmt::format("{}: the texture is empty", where()));
+    }
+    std::vector<std::uint8_t> topDown(picture.rgba.size());
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::memcpy(topDown.data() + row * rowBytes,
+                    picture.rgba.data() + (rows - 1 - row) * rowBytes, rowBytes);
+    }
+    errno = 0;
+    if (stbi_write_png(picture.file.c_str(), picture.width, picture.height, 4, topDown.data(),
+                       static_cast<int>(rowBytes)) == 0) {
+        throw BadInput(fmt::format("{}: {}", where(),
+                                   errno != 0 ? std::strerror(errno) : "the PNG was not written"));
+    }
+}
+
+void writeTextures(const std::vector<Runner::TexturePicture>& pictures) {
+    for (const Runner::TexturePicture& picture : pictures) {
+        writeTexture(picture);
+    }
+}
+
 } // namespace
 
 Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
@@ -178,6 +254,7 @@ int Runner::run(const RunOptions& options) {
         RunSummary::print(outcome.state, out_);
         writeDump(outcome.state, options.dumpFile);
         writeHeightmap(outcome.heightmap, options.heightmapFile);
+        writeTextures(outcome.textures);
         return closingStatus(outcome, options);
     } catch (const Script::Error& error) {
         return refuse(error.what());
@@ -249,11 +326,13 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     }
     std::optional<nlohmann::ordered_json> quitState;
     std::optional<Heightmap> quitHeightmap;
+    std::vector<TexturePicture> quitTextures;
     engine.setQuitObserver([&] {
         quitState = StateDump::capture(engine);
         if (!options.heightmapFile.empty()) {
             quitHeightmap = activeHeightmap();
         }
+        quitTextures = texturePictures(engine, options);
     });
     ScriptPlayer player(std::move(steps), engine, err_, options.strict);
 
@@ -264,6 +343,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     if (!options.heightmapFile.empty()) {
         outcome.heightmap = quitState ? quitHeightmap : activeHeightmap();
     }
+    outcome.textures = quitState ? std::move(quitTextures) : texturePictures(engine, options);
     return outcome;
 }
 

@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -60,14 +61,25 @@ public:
         int resolution = 0;
         std::vector<float> heights;
     };
+    // The main texture of the renderer on the object at `path`, taken where
+    // the state is; `problem` says why there is none.
+    struct TexturePicture {
+        std::string path;
+        std::string file;
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba; // row by row from the bottom
+        std::string problem;
+    };
     // Prints the build order, one "POSITION NAME" a line; returns 0.
     int listScenes() const;
 
 private:
     struct Outcome {
-        nlohmann::ordered_json state;       // for the summary and the dump
-        std::optional<std::string> badStep; // the step that stopped the run
-        std::optional<Heightmap> heightmap; // when asked for and a terrain is active
+        nlohmann::ordered_json state;         // for the summary and the dump
+        std::optional<std::string> badStep;   // the step that stopped the run
+        std::optional<Heightmap> heightmap;   // when asked for and a terrain is active
+        std::vector<TexturePicture> textures; // one per --texture, in order
     };
 
     int startScene(const RunOptions& options) const;

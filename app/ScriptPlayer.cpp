@@ -4,6 +4,7 @@
 
 #include "kits/controls/HuntingControls.h"
 #include "kits/controls/OnScreenControls.h"
+#include "kits/flightkit/FlightControls.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
@@ -15,6 +16,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -118,7 +120,17 @@ void ScriptPlayer::act(const ScriptStep&, const ShootAction&) {
     kits::controls::HuntingControls::pressButton("Fire1");
 }
 
+// The air battle's on-screen buttons take a press (down) and nothing else;
+// every other name is a button of the device's input.
 void ScriptPlayer::act(const ScriptStep&, const ButtonAction& button) {
+    const auto& flightButtons = kits::flightkit::FlightControls::buttonNames;
+    if (std::find(flightButtons.begin(), flightButtons.end(), button.button) !=
+        flightButtons.end()) {
+        if (button.down) {
+            kits::flightkit::FlightControls::pressButton(button.button);
+        }
+        return;
+    }
     if (button.down) {
         engine_.input().pressButton(button.button);
     } else {

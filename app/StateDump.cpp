@@ -7,11 +7,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/GUI.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/aircombat/GameManager.h"
+#include "game/aircombat/GameUI.h"
 #include "game/state/GlobalScripts.h"
 #include "kits/ads_sdk/AdsSdk.h"
 #include "kits/analytics_sdk/Analytics.h"
@@ -105,15 +110,20 @@ Json objects(eng::Scene* scene) {
 
 // SHA-256 of the values' bytes, in hex: a dig and its restore can be told
 // apart (or matched) from outside the run.
-std::string sha256Of(std::span<const float> values) {
+std::string sha256Of(std::span<const unsigned char> bytes) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(values.data()), values.size_bytes(), digest);
+    SHA256(bytes.data(), bytes.size(), digest);
     std::string hex;
     hex.reserve(2 * SHA256_DIGEST_LENGTH);
     for (unsigned char byte : digest) {
         hex += fmt::format("{:02x}", byte);
     }
     return hex;
+}
+
+std::string sha256Of(std::span<const float> values) {
+    return sha256Of(std::span<const unsigned char>(
+        reinterpret_cast<const unsigned char*>(values.data()), values.size_bytes()));
 }
 
 Json terrainState(const eng::Terrain& terrain) {
@@ -147,6 +157,55 @@ Json terrains(eng::Scene* scene) {
         }
     }
     return out;
+}
+
+// Each texture a mesh renderer draws as a main texture: whose it is, its
+// size and a SHA-256 of its RGBA texels, so paint on it shows from outside.
+Json textures(eng::Scene* scene) {
+    Json out = Json::array();
+    if (scene == nullptr) {
+        return out;
+    }
+    for (const eng::GameObject* object : scene->objectsInOrder()) {
+        const auto* renderer = object->getComponent<eng::MeshRenderer>();
+        if (renderer == nullptr || object->destroyPending()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < renderer->sharedMaterials.size(); ++i) {
+            const eng::Material* material = renderer->drawnMaterial(i);
+            if (material == nullptr || !material->mainTexture) {
+                continue;
+            }
+            const eng::Texture2D& texture = *material->mainTexture;
+            out.push_back({{"path", object->path()},
+                           {"width", texture.width()},
+                           {"height", texture.height()},
+                           {"sha256", sha256Of(texture.rawData())}});
+        }
+    }
+    return out;
+}
+
+template <class T> const T* firstLive(eng::Scene& scene) {
+    for (eng::Behaviour* b : scene.behavioursInOrder()) {
+        if (const auto* found = dynamic_cast<const T*>(b);
+            found != nullptr && !b->destroyPending()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The air battle's score, kills and HUD mode; null in a scene without one.
+Json airCombat(eng::Scene* scene) {
+    const GameManager* manager = scene != nullptr ? firstLive<GameManager>(*scene) : nullptr;
+    const GameUI* hud = scene != nullptr ? firstLive<GameUI>(*scene) : nullptr;
+    if (manager == nullptr && hud == nullptr) {
+        return nullptr;
+    }
+    return {{"Score", manager != nullptr ? Json(manager->Score) : Json(nullptr)},
+            {"Killed", manager != nullptr ? Json(manager->Killed) : Json(nullptr)},
+            {"Mode", hud != nullptr ? Json(hud->Mode) : Json(nullptr)}};
 }
 
 Json globals() {
@@ -263,6 +322,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["objects"] = objects(scene);
     dump["keptObjects"] = objects(&engine.persistentScene());
     dump["terrains"] = terrains(scene);
+    dump["textures"] = textures(scene);
     dump["globals"] = globals();
     dump["prefs"] = prefs(engine.prefs());
     dump["analytics"] = analytics();
@@ -270,6 +330,7 @@ Json StateDump::capture(eng::Engine& engine) {
     dump["ads"] = ads();
     dump["openedUrls"] = engine.application().openedUrls;
     dump["hunting"] = huntingState(scene);
+    dump["aircombat"] = airCombat(scene);
     dump["gui"] = guiDrawList();
     dump["animators"] = animators(scene);
     return dump;

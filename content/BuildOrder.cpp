@@ -1,5 +1,6 @@
 #include "content/BuildOrder.h"
 
+#include "content/AirCombatScene.h"
 #include "content/ConsentScene.h"
 #include "content/HuntingScene.h"
 #include "content/MenuScenes.h"
@@ -18,6 +19,7 @@ eng::SceneRegistry buildOrder() {
     scenes.add(std::string(SceneNames::LevelList), buildLevelListScene);
     scenes.add(std::string(SceneNames::SnowGameplay), buildSnowGameplayScene);
     scenes.add(std::string(SceneNames::GroupGameplay), buildHuntingScene);
+    scenes.add(std::string(SceneNames::AirCombat), buildAirCombatScene);
     return scenes;
 }
 

@@ -213,16 +213,21 @@ void addLevelRules(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& 
 
 } // namespace
 
-LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile) {
-    const DataField data = DataFile::load(dataFile).root();
+LevelFlow addLevelFlowWithoutRules(eng::Scene& scene) {
     Controller controller = addLevelController(scene);
     eng::GameObject& canvas = scene.createObject("Canvas");
     addAdsFacade(scene);
     addPlacement<ShowSmartBanner>(scene.createObject("GameplayBanner", &canvas), "gameplay");
     addPlayControls(scene, canvas, controller);
     addDialogs(scene, canvas, controller);
-    addLevelRules(scene, canvas, camera, data);
     return {controller.manager, controller.dialogs, canvas};
+}
+
+LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile) {
+    const DataField data = DataFile::load(dataFile).root();
+    LevelFlow flow = addLevelFlowWithoutRules(scene);
+    addLevelRules(scene, flow.canvas, camera, data);
+    return flow;
 }
 
 } // namespace content

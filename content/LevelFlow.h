@@ -25,5 +25,9 @@ struct LevelFlow {
 };
 
 LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile);
+// The controller, dialogs and play controls alone, for a mode with rules of
+// its own (the air battle): no level roots, timer, objectives or intro, so it
+// plays whatever the current level index is.
+LevelFlow addLevelFlowWithoutRules(eng::Scene& scene);
 
 } // namespace content

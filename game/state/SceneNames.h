@@ -15,7 +15,10 @@ inline constexpr std::string_view LevelList = "LevelSelection";
 inline constexpr std::string_view SnowGameplay = "Snow_GP";
 // The gameplay scene of the level groups (the hunting levels).
 inline constexpr std::string_view GroupGameplay = "GamePlay";
+// The air battle, opened from the mode list.
+inline constexpr std::string_view AirCombat = "AirCombat";
 
-inline constexpr std::array all{Start, MainMenu, ModeList, LevelList, SnowGameplay, GroupGameplay};
+inline constexpr std::array all{Start,        MainMenu,      ModeList, LevelList,
+                                SnowGameplay, GroupGameplay, AirCombat};
 
 } // namespace SceneNames

@@ -1,5 +1,6 @@
 // Whole runs of the built `snowbound` executable, as a player's script or CI
 // would start it, checked through its exit status, its output and its dump.
+#include "engine/render/Texture2D.h"
 #include "tests/app/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -11,7 +12,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
                                                        true,
                                                        "0 Splash\n1 MainMenu_Snow\n2 "
                                                        "ModeSelection\n3 LevelSelection\n4 "
-                                                       "Snow_GP\n5 GamePlay\n"},
+                                                       "Snow_GP\n5 GamePlay\n6 AirCombat\n"},
                                            CommandCase{{"fly"},
                                                        2,
                                                        false,
@@ -189,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--scene", "Nowhere"},
                 "",
                 "unknown scene \"Nowhere\"; the scenes are: Splash, MainMenu_Snow, "
-                "ModeSelection, LevelSelection, Snow_GP, GamePlay",
+                "ModeSelection, LevelSelection, Snow_GP, GamePlay, AirCombat",
                 true},
         Refusal{"BadPref", snowGp({"--pref", "Tank1=lots"}), "", "--pref \"Tank1=lots\"", true},
         Refusal{"EndlessScript", snowGp({"--script", "/dev/zero"}), "",
@@ -819,5 +822,182 @@ TEST_F(HuntingRunTest, ALevelLeftUnhuntedIsLostWhenItsTimeRunsOut) {
     EXPECT_EQ(objectAt(lost, "Canvas/successPanel")["activeInHierarchy"], false);
     EXPECT_EQ(lost["prefs"]["Tank2"], 1);
 }
+
+} // namespace
+
+namespace {
+
+// The air battle: the mode list opens it; the enemies shoot down a player
+// who never fires; a player who fires as they come down the line wins; the
+// pointer paints the drawing board and --texture writes what it shows.
+class AirCombatRunTest : public ::testing::Test {
+protected:
+    Finished run(const std::vector<std::string>& extra, const std::string& steps,
+                 const std::string& scene = "AirCombat") {
+        std::vector<std::string> args{"run",
+                                      "--scene",
+                                      scene,
+                                      "--script",
+                                      dir.write("script.json", steps),
+                                      "--dump",
+                                      dir.file("dump.json")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runSnowbound(args, dir);
+    }
+    Json dump() const { return Json::parse(TempDir::read(dir.file("dump.json"))); }
+    static bool hasObject(const Json& dump, const std::string& path) {
+        return std::any_of(dump["objects"].begin(), dump["objects"].end(),
+                           [&](const Json& o) { return o["path"] == path; });
+    }
+    static int count(const Json& dump, const std::string& event) {
+        const auto events = dump["analytics"].get<std::vector<std::string>>();
+        return static_cast<int>(std::count(events.begin(), events.end(), event));
+    }
+    TempDir dir;
+};
+
+// Play, then one "Flight Fire" press every half second for the whole battle.
+std::string firingScript(double from, double until) {
+    Json steps = Json::array({{{"at", 1}, {"click", "Canvas/PlayButton"}},
+                              {{"at", 1.2}, {"button", "Flight Switch Weapon"}, {"down", true}}});
+    for (double at = from; at < until; at += 0.5) {
+        steps.push_back({{"at", at}, {"button", "Flight Fire"}, {"down", true}});
+    }
+    return steps.dump();
+}
+
+constexpr const char* playOnly = R"([{"at": 1, "click": "Canvas/PlayButton"}])";
+
+TEST_F(AirCombatRunTest, TheModeListOpensTheAirBattleWithItsHudAtRest) {
+    const Finished r =
+        run({"--seconds", "3"}, R"([{"at": 0.5, "click": "Canvas/aircombat"}])", "ModeSelection");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json d = dump();
+    EXPECT_EQ(d["scene"], "AirCombat");
+    EXPECT_EQ(d["aircombat"], Json({{"Score", 0}, {"Killed", 0}, {"Mode", 0}}));
+    EXPECT_EQ(objectAt(d, "Canvas/killedtext")["text"], "0/4");
+    EXPECT_EQ(objectAt(d, "Canvas/healthtext")["text"], "100");
+}
+
+TEST_F(AirCombatRunTest, APlaneThatNeverFiresIsShotDownAndTheLevelFailsOnce) {
+    const Finished r = run({"--seconds", "60"}, playOnly);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json d = dump();
+    EXPECT_FALSE(hasObject(d, "DAVUVA PLANE")) << "the player's plane went down";
+    EXPECT_EQ(d["aircombat"], Json({{"Score", 0}, {"Killed", 0}, {"Mode", 1}}));
+    EXPECT_EQ(objectAt(d, "Canvas/failedPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(objectAt(d, "Canvas/successPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(count(d, "level_started_GamePlay_Fail_8"), 1) << d["analytics"].dump();
+    EXPECT_EQ(d["analytics"].size(), 1u) << d["analytics"].dump();
+    EXPECT_EQ(d["timeScale"], 0.0);
+}
+
+TEST_F(AirCombatRunTest, FiringAsTheEnemiesComeDownTheLineDownsAllFour) {
+    const Finished r = run({"--seconds", "30"}, firingScript(1.5, 30));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json d = dump();
+    EXPECT_EQ(d["aircombat"], Json({{"Score", 1000}, {"Killed", 4}, {"Mode", 0}}));
+    EXPECT_EQ(objectAt(d, "Canvas/killedtext")["text"], "4/4");
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(hasObject(d, "EnemyPlane" + std::to_string(i))) << i;
+    }
+    EXPECT_TRUE(hasObject(d, "DAVUVA PLANE"));
+    EXPECT_EQ(objectAt(d, "Canvas/failedPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(count(d, "level_started_GamePlay_Fail_8"), 0);
+}
+
+// Every texel of the board's picture, bottom row first, as the texture holds them.
+std::vector<eng::Color32> boardTexels(const std::string& png, int& width, int& height) {
+    eng::Texture2D picture(1, 1);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+    if (!picture.loadImage(std::span<const std::uint8_t>(bytes, png.size()))) {
+        throw std::runtime_error("the texture picture is no PNG");
+    }
+    width = picture.width();
+    height = picture.height();
+    std::vector<eng::Color32> texels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            texels.push_back(picture.getPixel(x, y));
+        }
+    }
+    return texels;
+}
+
+TEST_F(AirCombatRunTest, APointerHeldOnTheBoardsCentreBlackensTheBlockAtItsCentre) {
+    const Finished before = run({"--seconds", "1"}, "[]");
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    const Json untouched = dump();
+    ASSERT_EQ(untouched["textures"].size(), 1u);
+    EXPECT_EQ(untouched["textures"][0]["path"], "DrawingBoard");
+
+    // The camera looks at the board's centre from the start: the screen's centre.
+    const Finished r = run({"--seconds", "1", "--texture", "DrawingBoard=" + dir.file("board.png")},
+                           R"([{"at": 0.1, "pointer": {"x": 960, "y": 540, "down": true}}])");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json painted = dump();
+    ASSERT_EQ(painted["textures"].size(), 1u);
+    EXPECT_EQ(painted["textures"][0]["width"], 256);
+    EXPECT_EQ(painted["textures"][0]["height"], 256);
+    EXPECT_NE(painted["textures"][0]["sha256"], untouched["textures"][0]["sha256"]);
+
+    int width = 0;
+    int height = 0;
+    const std::vector<eng::Color32> texels =
+        boardTexels(TempDir::read(dir.file("board.png")), width, height);
+    ASSERT_EQ(width, 256);
+    ASSERT_EQ(height, 256);
+    const eng::Color32 black{0, 0, 0, 255};
+    const eng::Color32 white{255, 255, 255, 255};
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inBlock = x >= 128 && x < 138 && y >= 128 && y < 138;
+            const eng::Color32 texel = texels[static_cast<std::size_t>(y * width + x)];
+            wrong += texel == (inBlock ? black : white) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "texels outside the 10 x 10 block at (128, 128) or unpainted in it";
+}
+
+struct TextureRefusal {
+    std::string name;
+    std::vector<std::string> textures; // one --texture each; "@" is the run's folder
+    std::string message;
+};
+
+class AirCombatTextureRefusal : public ::testing::TestWithParam<TextureRefusal> {};
+
+TEST_P(AirCombatTextureRefusal, ExitsWithTwoNamingThePathAndTheFile) {
+    const TempDir dir;
+    std::vector<std::string> args{"run", "--scene", "AirCombat", "--frames", "2"};
+    for (std::string texture : GetParam().textures) {
+        if (const auto at = texture.find('@'); at != std::string::npos) {
+            texture.replace(at, 1, dir.file(""));
+        }
+        args.insert(args.end(), {"--texture", texture});
+    }
+    const Finished r = runSnowbound(args, dir);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr(GetParam().message));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("t.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, AirCombatTextureRefusal,
+    ::testing::Values(
+        TextureRefusal{
+            "NoEquals", {"DrawingBoard"}, "--texture \"DrawingBoard\": expected PATH=FILE.png"},
+        TextureRefusal{"NoPath", {"=t.png"}, "--texture \"=t.png\": expected PATH=FILE.png"},
+        TextureRefusal{
+            "NoFile", {"DrawingBoard="}, "--texture \"DrawingBoard=\": expected PATH=FILE.png"},
+        TextureRefusal{
+            "NoObject", {"Nowhere=@t.png"}, "cannot write the texture of \"Nowhere\" to"},
+        TextureRefusal{"NoRenderer", {"DAVUVA PLANE=@t.png"}, "the object has no mesh renderer"},
+        TextureRefusal{"SameFileTwice",
+                       {"DrawingBoard=@t.png", "DAVUVA PLANE=@t.png"},
+                       "is already written for \"DrawingBoard\""},
+        TextureRefusal{"MissingFolder", {"DrawingBoard=@no/t.png"}, "there is no folder"}),
+    [](const ::testing::TestParamInfo<TextureRefusal>& info) { return info.param.name; });
 
 } // namespace
