@@ -2,6 +2,7 @@
 // arbitrary bytes as the pass phrase. Whatever they hold, decipher() must not
 // crash or throw; a wrong pass phrase must end in a padding or UTF-8 fault,
 // and any pass phrase that deciphers must give the policy's own text.
+#include "PolicyFixture.h"
 #include "game/ads/PolicyCipher.h"
 
 #include <cstdint>
@@ -16,20 +17,12 @@ namespace {
 
 namespace faults = policy_cipher::faults;
 
-constexpr std::string_view fixturePassPhrase = "Sn0wPolicy!2026x";
+using policy_fuzz::fixturePassPhrase;
+using policy_fuzz::readFixture;
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "policy_passphrase_fuzz: %s\n", what.c_str());
     std::abort();
-}
-
-std::string readFixture(const char* name) {
-    const std::string path = std::string(POLICY_FIXTURES_DIR) + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("cannot read the fixture " + path);
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const std::string& policyText() {

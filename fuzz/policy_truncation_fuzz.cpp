@@ -6,6 +6,7 @@
 // length that is not salt, IV and whole blocks with the length's own fault,
 // and must answer with either a fault or UTF-8 text of a length the cipher
 // text allows.
+#include "PolicyFixture.h"
 #include "game/ads/PolicyCipher.h"
 
 #include <openssl/evp.h>
@@ -24,22 +25,14 @@ namespace {
 namespace faults = policy_cipher::faults;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::string_view fixturePassPhrase = "Sn0wPolicy!2026x";
+using policy_fuzz::fixturePassPhrase;
+using policy_fuzz::readFixture;
 constexpr std::size_t headerBytes = policy_cipher::saltBytes + policy_cipher::ivBytes;
 constexpr std::size_t blockBytes = policy_cipher::Rijndael256::blockBytes;
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "policy_truncation_fuzz: %s\n", what.c_str());
     std::abort();
-}
-
-std::string readFixture(const char* name) {
-    const std::string path = std::string(POLICY_FIXTURES_DIR) + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail("cannot read the fixture " + path);
-    }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 const Bytes& policyBytes() {
