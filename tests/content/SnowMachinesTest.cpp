@@ -32,7 +32,6 @@ protected:
         start(content::buildOrder(), "Snow_GP");
         seconds(1.0);
         click("Canvas/PlayButton");
-        seconds(3.0); // the intro
         engine().input().setAxis("Drive Throttle", 1.0f);
         seconds(2.0);
         engine().input().setAxis("Drive Throttle", 0.0f);
