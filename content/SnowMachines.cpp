@@ -127,7 +127,7 @@ Rig& addRig(eng::Scene& scene, eng::GameObject& group, std::string name, const M
 struct Machines {
     Machine excavatorCab; // cab (target) and boom (Target2), for the cab and boom rig
     Machine excavatorArm; // bucket and arm
-    Machine truck;        // bed frame and bed
+    Machine truck;        // the bed rig's follow point and the bed
     Machine loader;       // bucket and arm
     eng::GameObject& ram;
     eng::GameObject& loaderBody; // the child holding the loader's collider
@@ -141,9 +141,13 @@ Machines addMachines(eng::Scene& scene) {
                                         {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 2.5f});
     addTracks(scene, excavator);
 
+    // The bed rig tilts the bed (its Target2) on its frame. The rig's target,
+    // the point it follows, stands beside the bed rather than above it: the
+    // rig turns its target too, and a parent turned turns the bed with it.
     eng::GameObject& truck = addMachineBody(scene, "Truck", {3.0f, 3.5f, 8.0f});
     eng::Transform& frame = addPart(scene, truck, "BedFrame", {0.0f, 2.0f, -1.0f});
     eng::Transform& bed = addPart(scene, frame.gameObject(), "Bed", {0.0f, 0.5f, 0.0f});
+    eng::Transform& bedRigTarget = addPart(scene, truck, "BedRigTarget", {0.0f, 2.5f, -1.0f});
     eng::GameObject& ram = addPart(scene, truck, "Ram", {0.0f, 1.5f, 1.0f}).gameObject();
 
     // The loader's root is "Wheel Loader"; its collider sits on the child
@@ -157,7 +161,7 @@ Machines addMachines(eng::Scene& scene) {
     const Machine loaderArm =
         addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket",
                         {0.0f, 0.0f, 2.0f}, {0.0f, -0.9f, 1.5f});
-    return {{excavator, cab, boom}, arm, {truck, frame, bed}, loaderArm, ram, loaderBody};
+    return {{excavator, cab, boom}, arm, {truck, bedRigTarget, bed}, loaderArm, ram, loaderBody};
 }
 
 struct ModeGroups {
@@ -191,6 +195,20 @@ ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameOb
     loaderRig.checkforWheelLoaderonly = true;
     groups.loader = {&loaderRig.gameObject(), &addPanel(scene, &canvas, "LoaderControls", false)};
     return groups;
+}
+
+// The bed rig's tilt limits, from the data: how far the bed lowers (0 stops
+// it level on its frame) and how far it rises, which must pass the tipping
+// angle for the dumping levels to be won.
+void setBedRigLimits(eng::GameObject& bedRig, const DataField& limits) {
+    auto& rig = *bedRig.getComponent<FreeLookCam1>();
+    rig.m_TiltMax = limits["m_TiltMax"].number(0.0f, 90.0f);
+    const DataField raise = limits["m_TiltMin"];
+    rig.m_TiltMin = raise.number(0.0f, 90.0f);
+    if (rig.m_TiltMin <= FreeLookCam1::TruckTippingAngle) {
+        raise.fail(fmt::format("the bed must rise past {} degrees to tip its load",
+                               FreeLookCam1::TruckTippingAngle));
+    }
 }
 
 // The noise objects of one audio controller: looping sounds that play while active.
@@ -359,6 +377,7 @@ eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
     manager.DrivoObjs = std::move(groups.drivo);
     manager.ExcavatorObjs = std::move(groups.excavator);
     manager.TruckObjs = std::move(groups.truck);
+    setBedRigLimits(*manager.TruckObjs[1], data["truckBedRig"]); // the entry with the bed rig
     manager.LoaderObjs = std::move(groups.loader);
     addModeButtons(scene, canvas, manager);
     addLevelPoses(scene, manager, data);

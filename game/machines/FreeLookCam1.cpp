@@ -120,7 +120,7 @@ void FreeLookCam1::truckRules() {
     keepBucketWithinArm();
     fireRamSteps();
     onEdges(
-        inside(m_TiltAngle, -47.0f, -35.0f), checkemptytruck,
+        inside(m_TiltAngle, -47.0f, -TruckTippingAngle), checkemptytruck,
         [] { GlobalScripts::TruckEmptyAngle = true; },
         [this] {
             GlobalScripts::TruckEmptyAngle = false;

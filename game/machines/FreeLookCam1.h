@@ -20,6 +20,10 @@ public:
     bool checkforWheelLoaderonly = false;
     eng::Ref<eng::GameObject> rode; // the truck's hydraulic ram
 
+    // The truck bed tips its load (TruckEmptyAngle) once raised past this
+    // many degrees, so a bed rig must rise further.
+    static constexpr float TruckTippingAngle = 35.0f;
+
     void awake() override;
     void start() override;
     void update() override;

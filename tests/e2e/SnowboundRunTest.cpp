@@ -439,12 +439,22 @@ TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
 
 namespace {
 
-Json runLevel(const TempDir& dir, int level, double seconds, const std::string& script) {
-    const Finished r =
-        runSnowbound({"run", "--scene", "Snow_GP", "--level", std::to_string(level), "--seconds",
-                      std::to_string(seconds), "--script", dir.write("script.json", script),
-                      "--dump", dir.file("dump.json")},
-                     dir);
+// `more` are further arguments of the run.
+Json runLevel(const TempDir& dir, int level, double seconds, const std::string& script,
+              const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args{"run",
+                                  "--scene",
+                                  "Snow_GP",
+                                  "--level",
+                                  std::to_string(level),
+                                  "--seconds",
+                                  std::to_string(seconds),
+                                  "--script",
+                                  dir.write("script.json", script),
+                                  "--dump",
+                                  dir.file("dump.json")};
+    args.insert(args.end(), more.begin(), more.end());
+    const Finished r = runSnowbound(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return Json::parse(TempDir::read(dir.file("dump.json")));
@@ -496,9 +506,9 @@ namespace {
 // Each snow level 0-7 is won as a player wins it, by its script in
 // content/scripts: Play, then drive the level's machine into its checkpoint
 // (at the dumping levels 3 and 7 the truck is then put at the waste site, and
-// raising its bed empties it), or at the loading levels 2 and 6 dig with the
-// bucket and empty it into the truck three times. The success dialog shows,
-// the next card opens and the success is reported.
+// raising its bed there empties it, which wins), or at the loading levels 2
+// and 6 dig with the bucket and empty it into the truck three times. The
+// success dialog shows, the next card opens and the success is reported.
 class SnowLevelRunTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(SnowLevelRunTest, IsWonByItsScript) {
@@ -520,6 +530,125 @@ TEST_P(SnowLevelRunTest, IsWonByItsScript) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SnowLevelRunTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The dumping levels 3 and 7 are won by the load dumped at the site, not by
+// the arrival there: the level needs both reports.
+class DumpingRunTest : public ::testing::TestWithParam<int> {
+protected:
+    // With the level's card the newest open one, as the level list leaves it.
+    Json play(const std::string& script, double seconds, std::vector<std::string> more = {}) {
+        more.insert(more.begin(), {"--pref", "Tank1=" + std::to_string(GetParam() + 2)});
+        return runLevel(dir, GetParam(), seconds, script, more);
+    }
+    static std::string level() { return std::to_string(GetParam()); }
+    static std::string levelRoot() { return "Levels/Level" + level(); }
+    static bool won(const Json& dump) {
+        return objectAt(dump, "Canvas/successPanel")["activeInHierarchy"] == true;
+    }
+    TempDir dir;
+};
+
+// Play, the truck driven straight into the site's checkpoint (reached at
+// about 7 s), then the steps of `more`, a JSON list.
+std::string driveToTheSite(const std::string& more = "[]") {
+    Json steps = Json::parse(R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 4, "axis": "Drive Throttle", "value": 1},
+        {"at": 6, "axis": "Drive Throttle", "value": 0}
+    ])");
+    for (const Json& step : Json::parse(more)) {
+        steps.push_back(step);
+    }
+    return steps.dump();
+}
+
+// The bed's tilt on its frame in degrees (0 down, negative raised), from the
+// world rotations in the dump: the frame sits level on the truck and the bed
+// turns with it, only tilting.
+double bedTilt(const Json& dump) {
+    const Json frame = objectAt(dump, "Truck/BedFrame")["rotation"];
+    const Json bed = objectAt(dump, "Truck/BedFrame/Bed")["rotation"];
+    const auto signedAngle = [](const Json& degrees) {
+        const double a = degrees.get<double>();
+        return a > 180.0 ? a - 360.0 : a;
+    };
+    EXPECT_NEAR(signedAngle(frame[0]), 0.0, 1e-3) << "the frame lies level";
+    EXPECT_NEAR(signedAngle(bed[1]) - signedAngle(frame[1]), 0.0, 1e-3) << "heading";
+    EXPECT_NEAR(signedAngle(bed[2]), 0.0, 1e-3) << "roll";
+    return signedAngle(bed[0]);
+}
+
+TEST_P(DumpingRunTest, ArrivingWithoutDumpingDoesNotWin) {
+    const Json dump = play(driveToTheSite(), 60);
+    EXPECT_EQ(dump["globals"]["SuccessCondition"], true) << "the truck reached the site";
+    EXPECT_EQ(objectAt(dump, levelRoot() + "/Target")["active"], false);
+    EXPECT_EQ(objectAt(dump, levelRoot() + "/DumpTarget")["active"], true)
+        << "the level has moved on to the dump";
+    EXPECT_FALSE(won(dump));
+    EXPECT_EQ(objectAt(dump, "Canvas/failedPanel")["activeInHierarchy"], false);
+    EXPECT_EQ(dump["prefs"]["Tank1"], GetParam() + 2) << "no card opened";
+    EXPECT_EQ(dump["globals"]["TruckisFull"], true);
+    EXPECT_NEAR(bedTilt(dump), 0.0, 1e-3) << "the bed rests level";
+    EXPECT_EQ(dump["globals"]["TruckfullAngle"], true);
+}
+
+// Another player's hand: a gentler throttle, a wait at the site, the bed
+// raised by a slow drag in two strokes, at 40 frames a second.
+TEST_P(DumpingRunTest, ASlowDumpInTwoStrokesAtAnotherFrameRateWins) {
+    const Json dump = play(R"([
+        {"at": 2, "click": "Canvas/PlayButton"},
+        {"at": 3, "axis": "Drive Throttle", "value": 0.5},
+        {"at": 10, "axis": "Drive Throttle", "value": 0},
+        {"at": 16, "axis": "Joystick Move Y", "value": -0.4},
+        {"at": 17, "axis": "Joystick Move Y", "value": 0},
+        {"at": 19, "axis": "Joystick Move Y", "value": -0.4},
+        {"at": 21, "axis": "Joystick Move Y", "value": 0}
+    ])",
+                           45, {"--dt", "0.025"});
+    EXPECT_TRUE(won(dump));
+    EXPECT_EQ(dump["prefs"]["Tank1"], GetParam() + 3);
+    EXPECT_THAT(dump["analytics"].get<std::vector<std::string>>(),
+                Contains("level_started_GamePlay_Success_" + level()));
+    EXPECT_EQ(dump["globals"]["TruckisEmpty"], true) << "the load was dumped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DumpingRunTest, ::testing::Values(3, 7),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// The bed under the drag, after the arrival: up to its stop, and down to
+// level however long it is pushed down.
+struct BedDrag {
+    std::string name;
+    std::string drags; // the script's steps after the arrival, a JSON list
+    double tilt;
+    bool down; // TruckfullAngle
+};
+
+void PrintTo(const BedDrag& drag, std::ostream* out) {
+    *out << drag.name;
+}
+
+class TruckBedRunTest : public ::testing::TestWithParam<BedDrag> {};
+
+TEST_P(TruckBedRunTest, TheBedEndsWhereTheDragLeftItBetweenRestAndItsStop) {
+    const TempDir dir;
+    const Json dump = runLevel(dir, 3, 13, driveToTheSite(GetParam().drags));
+    EXPECT_NEAR(bedTilt(dump), GetParam().tilt, 1e-3);
+    EXPECT_EQ(dump["globals"]["TruckfullAngle"], GetParam().down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, TruckBedRunTest,
+    ::testing::Values(BedDrag{"RaisedToItsStop",
+                              R"([{"at": 10, "axis": "Joystick Move Y", "value": -1}])", -45.0,
+                              false},
+                      BedDrag{"PushedDownFromRest",
+                              R"([{"at": 10, "axis": "Joystick Move Y", "value": 1}])", 0.0, true},
+                      BedDrag{"RaisedThenPushedDownPastRest",
+                              R"([{"at": 10, "axis": "Joystick Move Y", "value": -1},
+                                  {"at": 11, "axis": "Joystick Move Y", "value": 1}])",
+                              0.0, true}),
+    [](const ::testing::TestParamInfo<BedDrag>& info) { return info.param.name; });
 
 // Level 8: the loader drives down the walled road. Its arrow follows the
 // four waypoints and hides after the last; the bucket sweeps up the rows of
