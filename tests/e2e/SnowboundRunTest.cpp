@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -462,6 +463,7 @@ TEST(MachinesRunTest, TheDrivenTruckMovesUnderThrottleAndTheParkedExcavatorStays
     EXPECT_EQ(truck["vehicle"]["canControl"], true);
     EXPECT_GT(truck["position"][2].get<double>(), -38.0) << "it drove forward from z = -40";
     EXPECT_LT(truck["position"][2].get<double>(), -5.0) << "short of the checkpoint";
+    EXPECT_EQ(objectAt(dump, "Truck/EngineSound")["audio"]["playing"], true) << "still rolling";
     const Json excavator = objectAt(dump, "Excavator");
     EXPECT_EQ(excavator["vehicle"]["canControl"], false);
     EXPECT_NEAR(excavator["position"][2].get<double>(), 40.0, 1e-3);
@@ -487,6 +489,91 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
     // 30 frames at 0.75 degrees a frame, read back in [0, 360).
     EXPECT_NEAR(objectAt(stopped, "Excavator/Cab/Boom/Arm")["rotation"][0].get<double>(), 337.5,
                 1.0);
+}
+
+double distance(const Json& from, const Json& to) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double d = to[i].get<double>() - from[i].get<double>();
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+// The driving axes reach a machine only through the driving controls, which
+// only the driving mode shows: in an operating mode a held "Drive Throttle"
+// leaves the machine where it stands and its engine silent; back in the
+// driving mode the held pedal drives it and its engine is heard. Each case is
+// run with and without the throttle, the mode buttons pressed alike. (At
+// level 2 the truck stands ahead of the excavator: it backs away from it.)
+TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow) {
+    struct Case {
+        const char* name;
+        int level;
+        const char* machine;
+        const char* engineClip;
+        std::string buttons; // script steps: the mode buttons pressed
+        const char* throttle;
+        bool drives;
+    };
+    const Case cases[] = {
+        {"level 2 in the arm mode it starts in", 2, "Excavator", "ExcavatorEngine", "", "-1",
+         false},
+        {"level 2 back in the driving mode", 2, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 3, "click": "Canvas/DrivoUIbtn"})", "-1", true},
+        {"level 1 after the excavator button", 1, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 1.5, "click": "Canvas/ExcavatorUIbtn"})", "1", false},
+        {"level 1 after the excavator button and back", 1, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 1.5, "click": "Canvas/ExcavatorUIbtn"},
+              {"at": 3, "click": "Canvas/DrivoUIbtn"})",
+         "1", true},
+        {"level 8 after the loader button", 8, "Wheel Loader", "LoaderEngine",
+         R"(, {"at": 1.5, "click": "Canvas/LoaderUIbtn"})", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string play = R"([{"at": 1, "click": "Canvas/PlayButton"})" + c.buttons;
+        const Json standing = runLevel(dir, c.level, 5, play + "]");
+        const Json held = runLevel(dir, c.level, 5,
+                                   play + R"(, {"at": 2, "axis": "Drive Throttle", "value": )" +
+                                       c.throttle + "}]");
+        const double moved = distance(objectAt(standing, c.machine)["position"],
+                                      objectAt(held, c.machine)["position"]);
+        const Json engine = objectAt(held, std::string(c.machine) + "/EngineSound")["audio"];
+        EXPECT_EQ(engine["clip"], c.engineClip);
+        EXPECT_EQ(engine["playing"], c.drives);
+        if (c.drives) {
+            EXPECT_GT(moved, 5.0);
+            EXPECT_GT(engine["volume"].get<double>(), 0.0);
+            EXPECT_GT(engine["pitch"].get<double>(), 1.0);
+        } else {
+            EXPECT_EQ(moved, 0.0);
+            EXPECT_EQ(objectAt(held, c.machine)["vehicle"]["speed"], 0.0);
+            EXPECT_EQ(engine["volume"], 0.0);
+        }
+        // The parked truck never moves, so it is never heard.
+        const Json truck = objectAt(held, "Truck/EngineSound")["audio"];
+        EXPECT_EQ(truck["playing"], false);
+        EXPECT_EQ(truck["volume"], 0.0);
+    }
+}
+
+// The engine is heard while the machine moves and falls silent once it has
+// rolled to a stop.
+TEST(MachinesRunTest, TheEngineSoundStopsWhenTheMachineHasRolledToAStop) {
+    const TempDir dir;
+    const Json dump = runLevel(dir, 1, 12, R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 1.5, "axis": "Drive Throttle", "value": 1},
+        {"at": 2.5, "axis": "Drive Throttle", "value": 0}
+    ])");
+    const Json excavator = objectAt(dump, "Excavator");
+    EXPECT_GT(excavator["position"][2].get<double>(), -35.0) << "it drove from z = -40";
+    EXPECT_EQ(excavator["vehicle"]["speed"], 0.0);
+    const Json engine = objectAt(dump, "Excavator/EngineSound")["audio"];
+    EXPECT_EQ(engine["playing"], false);
+    EXPECT_EQ(engine["volume"], 0.0);
 }
 
 } // namespace
