@@ -645,6 +645,87 @@ TEST(RoadClearingRunTest, TheLoaderFollowsItsRouteSweepsTheSnowAndWins) {
         << "the bucket shows its snow";
 }
 
+// The heights' digest of the active terrain and of one the level leaves untouched.
+struct TerrainDigests {
+    std::string active;
+    std::string untouched;
+    double lowest = 0.0;
+    double highest = 0.0;
+};
+
+TerrainDigests terrainDigests(const Json& dump) {
+    TerrainDigests out;
+    for (const Json& terrain : dump["terrains"]) {
+        if (terrain["active"] == true) {
+            out.active = terrain["heightsSha256"];
+            out.lowest = terrain["lowest"];
+            out.highest = terrain["highest"];
+        } else {
+            out.untouched = terrain["heightsSha256"];
+        }
+    }
+    EXPECT_FALSE(out.active.empty()) << "an active terrain";
+    EXPECT_FALSE(out.untouched.empty()) << "an inactive one to compare with";
+    return out;
+}
+
+// Level 8 starts flat: the loader's bucket rests clear of the road, so
+// neither the first frames before Play nor a second of idling after it dig.
+TEST(RoadClearingRunTest, TheRoadIsUntouchedBeforePlayAndAfterASecondOfIdling) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> length;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"the first frames, before Play", {"--frames", "20"}, "[]"},
+        {"Play and a second of idling",
+         {"--seconds", "2"},
+         R"([{"at": 1, "click": "Canvas/PlayButton"}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        std::vector<std::string> args{"run",
+                                      "--scene",
+                                      "Snow_GP",
+                                      "--level",
+                                      "8",
+                                      "--script",
+                                      dir.write("script.json", c.script),
+                                      "--dump",
+                                      dir.file("dump.json")};
+        args.insert(args.end(), c.length.begin(), c.length.end());
+        const Finished r = runSnowbound(args, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const TerrainDigests terrain =
+            terrainDigests(Json::parse(TempDir::read(dir.file("dump.json"))));
+        EXPECT_EQ(terrain.active, terrain.untouched);
+        EXPECT_EQ(terrain.lowest, terrain.highest);
+    }
+}
+
+// The win script lowers the loader's arm in the loader mode, so the bucket
+// digs the road as the loader drives down it (seen before the level's end
+// restores the terrain), at the runner's frame time and at a slower one.
+TEST(RoadClearingRunTest, TheWinScriptDigsTheRoadWithTheBucketItsArmLowered) {
+    for (const char* dt : {"0.016666667", "0.033"}) {
+        SCOPED_TRACE(dt);
+        const TempDir dir;
+        const Finished r = runSnowbound(
+            {"run", "--scene", "Snow_GP", "--level", "8", "--seconds", "12", "--dt", dt, "--script",
+             SNOWBOUND_SCRIPTS_DIR "/win_level_8.json", "--dump", dir.file("dump.json")},
+            dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+        const TerrainDigests terrain = terrainDigests(dump);
+        EXPECT_NE(terrain.active, terrain.untouched);
+        EXPECT_LT(terrain.lowest, terrain.highest);
+        EXPECT_GT(objectAt(dump, "Wheel Loader")["position"][2].get<double>(), -30.0)
+            << "down the road from z = -80";
+    }
+}
+
 // Steering off the road into its wall wrecks the loader (once) and fails the
 // level 3 s after the crash.
 TEST(RoadClearingRunTest, AWallCrashWrecksTheLoaderAndFailsTheLevelThreeSecondsLater) {
