@@ -54,14 +54,31 @@ void addUiState(Json& out, const eng::GameObject& object) {
     }
 }
 
-// What a source plays now and the one-shots it played (its bounded history).
+// What a source plays now, how loud and how high, and the one-shots it
+// played (its bounded history).
+Json audioState(const eng::AudioSource& source) {
+    Json audio;
+    audio["playing"] = source.isPlaying();
+    audio["clip"] = source.clip.name;
+    audio["volume"] = source.volume;
+    audio["pitch"] = source.pitch;
+    audio["oneShots"] = source.oneShots();
+    return audio;
+}
+
+// The object's first source as `audio`; any further ones, in order, as `moreAudio`.
 void addAudioState(Json& out, const eng::GameObject& object) {
-    if (const auto* source = object.getComponent<eng::AudioSource>()) {
-        Json audio;
-        audio["playing"] = source->isPlaying();
-        audio["clip"] = source->clip.name;
-        audio["oneShots"] = source->oneShots();
-        out["audio"] = std::move(audio);
+    const auto sources = object.getComponents<eng::AudioSource>();
+    if (sources.empty()) {
+        return;
+    }
+    out["audio"] = audioState(*sources.front());
+    if (sources.size() > 1) {
+        Json more = Json::array();
+        for (std::size_t i = 1; i < sources.size(); ++i) {
+            more.push_back(audioState(*sources[i]));
+        }
+        out["moreAudio"] = std::move(more);
     }
 }
 

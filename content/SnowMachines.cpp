@@ -22,6 +22,7 @@
 #include "game/terrain/Digger.h"
 #include "game/terrain/ExcavatorController.h"
 #include "kits/minimap/MinimapController.h"
+#include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/ShowcaseCamera.h"
 #include "kits/vehicle/VehicleCamera.h"
@@ -66,6 +67,16 @@ eng::Transform& addPart(eng::Scene& scene, eng::GameObject& parent, std::string 
     eng::GameObject& part = scene.createObject(std::move(name), &parent);
     part.transform().setLocalPosition(offset);
     return part.transform();
+}
+
+// The engine's looping sound, on a child of the machine's root; the vehicle
+// controller plays it while the machine moves.
+void addEngineSound(eng::Scene& scene, eng::GameObject& root, const char* clip) {
+    auto& sound = scene.createObject("EngineSound", &root).addComponent<eng::AudioSource>();
+    sound.clip = eng::AudioClip{clip};
+    sound.loop = true;
+    sound.volume = 0.0f; // silent until the machine moves
+    root.getComponent<kits::vehicle::VehicleController>()->engineSound = &sound;
 }
 
 // A machine body: a solid box on a kinematic body, driven by its vehicle
@@ -135,6 +146,7 @@ struct Machines {
 
 Machines addMachines(eng::Scene& scene) {
     eng::GameObject& excavator = addMachineBody(scene, "Excavator", {3.0f, 3.0f, 6.0f});
+    addEngineSound(scene, excavator, "ExcavatorEngine");
     eng::Transform& cab = addPart(scene, excavator, "Cab", {0.0f, 3.0f, 0.0f});
     eng::Transform& boom = addPart(scene, cab.gameObject(), "Boom", {0.0f, 0.5f, 1.5f});
     const Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket",
@@ -145,6 +157,7 @@ Machines addMachines(eng::Scene& scene) {
     // the point it follows, stands beside the bed rather than above it: the
     // rig turns its target too, and a parent turned turns the bed with it.
     eng::GameObject& truck = addMachineBody(scene, "Truck", {3.0f, 3.5f, 8.0f});
+    addEngineSound(scene, truck, "TruckEngine");
     eng::Transform& frame = addPart(scene, truck, "BedFrame", {0.0f, 2.0f, -1.0f});
     eng::Transform& bed = addPart(scene, frame.gameObject(), "Bed", {0.0f, 0.5f, 0.0f});
     eng::Transform& bedRigTarget = addPart(scene, truck, "BedRigTarget", {0.0f, 2.5f, -1.0f});
@@ -156,6 +169,7 @@ Machines addMachines(eng::Scene& scene) {
     eng::GameObject& loaderBody = scene.createObject("wheel loader", &loader);
     loaderBody.tag = "Player";
     equipMachineBody(loader, {3.0f, 3.0f, 6.0f}, loaderBody);
+    addEngineSound(scene, loader, "LoaderEngine");
     eng::Transform& mount = addPart(scene, loader, "LoaderMount", {0.0f, 1.2f, 2.0f});
     // The bucket hangs low before the wheels, skimming the road.
     const Machine loaderArm =
@@ -171,12 +185,26 @@ struct ModeGroups {
     std::vector<eng::Ref<eng::GameObject>> loader;
 };
 
+// The pedals and steering every machine is driven through. They sit on the
+// driving canvas, which Play shows in every mode, and in the driving group,
+// which only the driving mode shows: in an operating mode no machine drives.
+eng::GameObject& addDrivingControls(eng::Scene& scene, eng::GameObject& drivoCanvas,
+                                    const Machines& m) {
+    eng::GameObject& panel = addPanel(scene, &drivoCanvas, "DrivingControls");
+    auto& controls = panel.addComponent<kits::vehicle::DrivingControls>();
+    for (eng::GameObject* machine : {&m.excavatorCab.root, &m.truck.root, &m.loader.root}) {
+        machine->getComponent<kits::vehicle::VehicleController>()->controls = &controls;
+    }
+    return panel;
+}
+
 ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& drivoCanvas,
                          const Machines& m) {
     ModeGroups groups;
     groups.drivo = {&drivoCanvas, &addPanel(scene, &canvas, "DriveHud"),
                     &addPanel(scene, &canvas, "SteeringWheel", false),
-                    &addPanel(scene, &canvas, "Pedals", false)};
+                    &addPanel(scene, &canvas, "Pedals", false),
+                    &addDrivingControls(scene, drivoCanvas, m)};
 
     // The rigs stand under one holder, each shown only in its mode.
     eng::GameObject& rigs = scene.createObject("MachineRigs");

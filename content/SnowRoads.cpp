@@ -181,12 +181,18 @@ void addBucketFill(eng::Scene& scene, eng::GameObject& bucket, Digger& digger,
     }
 }
 
-// The loader bucket's sensor (it digs the level-8 terrain and sweeps the
-// snow up) and the snow box riding before it.
+// The loader bucket's sensor (it sweeps the snow up, and digs the level-8
+// terrain once the arm lowers it into the road) and the snow box riding
+// before it. With the arm at rest the sensor's bottom stands its clearance
+// above the ground the loader stands on, wherever the bucket hangs.
 void addLoaderBucket(eng::Scene& scene, const RoadMachines& m, const DataField& road) {
     eng::GameObject& bucket = m.loaderBucket.gameObject();
+    const DataField volume = road["bucketSensor"];
     auto& sensor = bucket.addComponent<eng::BoxCollider>();
-    sensor.size = {2.8f, 1.0f, 1.2f};
+    sensor.size = volume["size"].vector3(placeLimit);
+    const float clearance = volume["clearance"].number(0.0f, 10.0f);
+    const float restHeight = bucket.transform().position().y - m.loader.transform().position().y;
+    sensor.center = {0.0f, clearance + sensor.size.y / 2.0f - restHeight, 0.0f};
     sensor.isTrigger = true;
     auto& digger = bucket.addComponent<Digger>();
     digger.ForLoadersOnly = true;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
-#include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -41,6 +40,8 @@ constexpr float ownPartSkip = 1e-3f;
 // How far the front may press into what it meets, so the two touch and
 // raise their collision hooks.
 constexpr float contactDepth = 0.01f;
+// The share of the full engine volume heard at a crawl.
+constexpr float crawlVolume = 0.25f;
 
 float moveToward(float value, float target, float step) {
     if (std::abs(target - value) <= step) {
@@ -80,12 +81,28 @@ float VehicleController::speed() const {
     return std::abs(forwardSpeed_);
 }
 
+// The engine is heard while it runs and the machine moves, and time runs.
+bool VehicleController::engineHeard() const {
+    return engineRunning_ && forwardSpeed_ != 0.0f && eng::Time::timeScale() > 0.0f;
+}
+
+float VehicleController::speedRatio() const {
+    const float top = std::max(maxspeed, 1e-3f);
+    return std::min(1.0f, speed() / top);
+}
+
 float VehicleController::engineSoundVolume() const {
-    if (!engineRunning_) {
+    if (!engineHeard()) {
         return 0.0f;
     }
-    const float top = std::max(maxspeed, 1e-3f);
-    return maxEngineSoundVolume * (0.25f + 0.75f * std::min(1.0f, speed() / top));
+    return maxEngineSoundVolume * (crawlVolume + (1.0f - crawlVolume) * speedRatio());
+}
+
+float VehicleController::engineSoundPitch() const {
+    if (!engineHeard()) {
+        return 1.0f;
+    }
+    return 1.0f + (maxEngineSoundPitch - 1.0f) * speedRatio();
 }
 
 VehicleController* VehicleController::activePlayerVehicle() {
@@ -134,7 +151,17 @@ void VehicleController::fixedUpdate() {
         }
     }
     followGround(own.position() + pose * eng::Vec3(0.0f, 0.0f, step), heading);
+}
+
+// Every frame, so the sound also stops when time is frozen.
+void VehicleController::update() {
     updateEngineSound();
+}
+
+void VehicleController::onDisable() {
+    if (eng::AudioSource* sound = engineSound.get(); sound != nullptr && sound->isPlaying()) {
+        sound->stop();
+    }
 }
 
 VehicleController::Pedals VehicleController::readPedals() {
@@ -145,7 +172,8 @@ VehicleController::Pedals VehicleController::readPedals() {
 }
 
 float VehicleController::readAxis(std::string_view axis) {
-    const float value = eng::Input::getAxisRaw(axis);
+    const DrivingControls* pedals = controls.get();
+    const float value = pedals != nullptr ? pedals->axis(axis) : 0.0f;
     if (std::isfinite(value)) {
         return std::clamp(value, -1.0f, 1.0f);
     }
@@ -272,9 +300,11 @@ void VehicleController::updateEngineSound() const {
         return;
     }
     sound->volume = engineSoundVolume();
-    if (engineRunning_ && !sound->isPlaying()) {
+    sound->pitch = engineSoundPitch();
+    const bool heard = engineHeard();
+    if (heard && !sound->isPlaying()) {
         sound->play();
-    } else if (!engineRunning_ && sound->isPlaying()) {
+    } else if (!heard && sound->isPlaying()) {
         sound->stop();
     }
 }

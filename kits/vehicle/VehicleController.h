@@ -1,13 +1,16 @@
 #pragma once
 // Stand-in for the vehicle package's controller, on a machine's root object.
 //
-// The machine is a kinematic body: each physics step it reads the device's
-// named axes "Drive Throttle", "Drive Steer" and "Drive Brake" (-1..1), turns
-// them into a forward speed along its heading and moves its transform. Its
-// speed is bounded by `maxspeed` both ways; braking (the brake axis, scaled by
-// `brakeTorque`, plus the holding brake `brakeInput`) slows it harder than
-// rolling does. Steering turns the heading in proportion to the speed, so a
-// machine at rest does not turn on the spot.
+// The machine is a kinematic body: each physics step it reads the named axes
+// "Drive Throttle", "Drive Steer" and "Drive Brake" (-1..1) through its
+// on-screen driving controls (`controls`), turns them into a forward speed
+// along its heading and moves its transform. The axes reach it only that way:
+// with its controls hidden, or none assigned, it reads 0 on every axis, so it
+// rolls to a stop and does not steer. Its speed is bounded by `maxspeed` both
+// ways; braking (the brake axis, scaled by `brakeTorque`, plus the holding
+// brake `brakeInput`) slows it harder than rolling does. Steering turns the
+// heading in proportion to the speed, so a machine at rest does not turn on
+// the spot.
 //
 // It follows the ground: four downward rays from a little above its wheels
 // (the corners of `bodySize`) give the height and the tilt. It is stopped by
@@ -22,6 +25,11 @@
 // at creation too, so the machine made last is the active player vehicle
 // until another is given control or it loses it.
 //
+// Its engine sound (`engineSound`, when set) plays only while the engine runs
+// and the machine moves (and time runs): louder and higher the faster it goes,
+// up to maxEngineSoundVolume and maxEngineSoundPitch at top speed. Standing,
+// frozen or with the engine off it is stopped and its volume is 0.
+//
 // A RigidBody is added to the object when it has none; the body is made
 // kinematic and gravity-free, since this controller moves it.
 #include "engine/audio/AudioSource.h"
@@ -29,6 +37,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
+#include "kits/vehicle/DrivingControls.h"
 
 #include <string_view>
 
@@ -44,6 +53,7 @@ public:
     float brakeTorque = 500.0f;
     float brakeInput = 0.0f; // a holding brake on top of the pedal; 0 is off
     float maxEngineSoundVolume = 1.0f;
+    float maxEngineSoundPitch = 1.5f; // at top speed; 1 at a crawl
 
     // Handling. Accelerations in units a second per second.
     float acceleration = 8.0f;
@@ -60,7 +70,9 @@ public:
     float maxDrop = 50.0f;   // how far below the wheels the ground is looked for
     // The layers the ground and path rays see.
     int layerMask = eng::Physics::allLayers;
-    // Sounds the engine when set: volume from idle to maxEngineSoundVolume.
+    // The on-screen pedals and steering the player's axes come through.
+    eng::Ref<DrivingControls> controls;
+    // Sounds the engine while the machine moves, when set.
     eng::Ref<eng::AudioSource> engineSound;
 
     void setCanControl(bool can);
@@ -72,8 +84,9 @@ public:
     int direction() const { return forwardSpeed_ < 0.0f ? -1 : 1; }
     // Signed: negative while reversing.
     float forwardSpeed() const { return forwardSpeed_; }
-    // What the engine sound plays at: 0 with the engine off.
+    // What the engine sound plays at now: volume 0 while it is silent.
     float engineSoundVolume() const;
+    float engineSoundPitch() const;
 
     // The vehicle most recently given control that can still be controlled
     // (and is active and enabled), or nullptr.
@@ -82,6 +95,8 @@ public:
     void awake() override;
     void start() override;
     void fixedUpdate() override;
+    void update() override;
+    void onDisable() override;
 
     const eng::Operations& operations() const override;
 
@@ -106,6 +121,8 @@ private:
     void followGround(eng::Vec3 position, float heading);
     bool castRay(eng::Vec3 origin, eng::Vec3 direction, float maxDistance, Contact& found) const;
     bool isOwn(const eng::GameObject& other) const;
+    bool engineHeard() const;
+    float speedRatio() const;
     void updateEngineSound() const;
     void takeBodySize();
     void ensureKinematicBody();

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -472,6 +473,7 @@ TEST(MachinesRunTest, TheDrivenTruckMovesUnderThrottleAndTheParkedExcavatorStays
     EXPECT_EQ(truck["vehicle"]["canControl"], true);
     EXPECT_GT(truck["position"][2].get<double>(), -38.0) << "it drove forward from z = -40";
     EXPECT_LT(truck["position"][2].get<double>(), -5.0) << "short of the checkpoint";
+    EXPECT_EQ(objectAt(dump, "Truck/EngineSound")["audio"]["playing"], true) << "still rolling";
     const Json excavator = objectAt(dump, "Excavator");
     EXPECT_EQ(excavator["vehicle"]["canControl"], false);
     EXPECT_NEAR(excavator["position"][2].get<double>(), 40.0, 1e-3);
@@ -497,6 +499,91 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
     // 30 frames at 0.75 degrees a frame, read back in [0, 360).
     EXPECT_NEAR(objectAt(stopped, "Excavator/Cab/Boom/Arm")["rotation"][0].get<double>(), 337.5,
                 1.0);
+}
+
+double distance(const Json& from, const Json& to) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double d = to[i].get<double>() - from[i].get<double>();
+        sum += d * d;
+    }
+    return std::sqrt(sum);
+}
+
+// The driving axes reach a machine only through the driving controls, which
+// only the driving mode shows: in an operating mode a held "Drive Throttle"
+// leaves the machine where it stands and its engine silent; back in the
+// driving mode the held pedal drives it and its engine is heard. Each case is
+// run with and without the throttle, the mode buttons pressed alike. (At
+// level 2 the truck stands ahead of the excavator: it backs away from it.)
+TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow) {
+    struct Case {
+        const char* name;
+        int level;
+        const char* machine;
+        const char* engineClip;
+        std::string buttons; // script steps: the mode buttons pressed
+        const char* throttle;
+        bool drives;
+    };
+    const Case cases[] = {
+        {"level 2 in the arm mode it starts in", 2, "Excavator", "ExcavatorEngine", "", "-1",
+         false},
+        {"level 2 back in the driving mode", 2, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 3, "click": "Canvas/DrivoUIbtn"})", "-1", true},
+        {"level 1 after the excavator button", 1, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 1.5, "click": "Canvas/ExcavatorUIbtn"})", "1", false},
+        {"level 1 after the excavator button and back", 1, "Excavator", "ExcavatorEngine",
+         R"(, {"at": 1.5, "click": "Canvas/ExcavatorUIbtn"},
+              {"at": 3, "click": "Canvas/DrivoUIbtn"})",
+         "1", true},
+        {"level 8 after the loader button", 8, "Wheel Loader", "LoaderEngine",
+         R"(, {"at": 1.5, "click": "Canvas/LoaderUIbtn"})", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string play = R"([{"at": 1, "click": "Canvas/PlayButton"})" + c.buttons;
+        const Json standing = runLevel(dir, c.level, 5, play + "]");
+        const Json held = runLevel(dir, c.level, 5,
+                                   play + R"(, {"at": 2, "axis": "Drive Throttle", "value": )" +
+                                       c.throttle + "}]");
+        const double moved = distance(objectAt(standing, c.machine)["position"],
+                                      objectAt(held, c.machine)["position"]);
+        const Json engine = objectAt(held, std::string(c.machine) + "/EngineSound")["audio"];
+        EXPECT_EQ(engine["clip"], c.engineClip);
+        EXPECT_EQ(engine["playing"], c.drives);
+        if (c.drives) {
+            EXPECT_GT(moved, 5.0);
+            EXPECT_GT(engine["volume"].get<double>(), 0.0);
+            EXPECT_GT(engine["pitch"].get<double>(), 1.0);
+        } else {
+            EXPECT_EQ(moved, 0.0);
+            EXPECT_EQ(objectAt(held, c.machine)["vehicle"]["speed"], 0.0);
+            EXPECT_EQ(engine["volume"], 0.0);
+        }
+        // The parked truck never moves, so it is never heard.
+        const Json truck = objectAt(held, "Truck/EngineSound")["audio"];
+        EXPECT_EQ(truck["playing"], false);
+        EXPECT_EQ(truck["volume"], 0.0);
+    }
+}
+
+// The engine is heard while the machine moves and falls silent once it has
+// rolled to a stop.
+TEST(MachinesRunTest, TheEngineSoundStopsWhenTheMachineHasRolledToAStop) {
+    const TempDir dir;
+    const Json dump = runLevel(dir, 1, 12, R"([
+        {"at": 1, "click": "Canvas/PlayButton"},
+        {"at": 1.5, "axis": "Drive Throttle", "value": 1},
+        {"at": 2.5, "axis": "Drive Throttle", "value": 0}
+    ])");
+    const Json excavator = objectAt(dump, "Excavator");
+    EXPECT_GT(excavator["position"][2].get<double>(), -35.0) << "it drove from z = -40";
+    EXPECT_EQ(excavator["vehicle"]["speed"], 0.0);
+    const Json engine = objectAt(dump, "Excavator/EngineSound")["audio"];
+    EXPECT_EQ(engine["playing"], false);
+    EXPECT_EQ(engine["volume"], 0.0);
 }
 
 } // namespace
@@ -685,6 +772,87 @@ TEST(RoadClearingRunTest, TheLoaderFollowsItsRouteSweepsTheSnowAndWins) {
         objectAt(dump, "Wheel Loader/LoaderMount/LoaderArm/LoaderBucket/BucketSnow0")["active"],
         true)
         << "the bucket shows its snow";
+}
+
+// The heights' digest of the active terrain and of one the level leaves untouched.
+struct TerrainDigests {
+    std::string active;
+    std::string untouched;
+    double lowest = 0.0;
+    double highest = 0.0;
+};
+
+TerrainDigests terrainDigests(const Json& dump) {
+    TerrainDigests out;
+    for (const Json& terrain : dump["terrains"]) {
+        if (terrain["active"] == true) {
+            out.active = terrain["heightsSha256"];
+            out.lowest = terrain["lowest"];
+            out.highest = terrain["highest"];
+        } else {
+            out.untouched = terrain["heightsSha256"];
+        }
+    }
+    EXPECT_FALSE(out.active.empty()) << "an active terrain";
+    EXPECT_FALSE(out.untouched.empty()) << "an inactive one to compare with";
+    return out;
+}
+
+// Level 8 starts flat: the loader's bucket rests clear of the road, so
+// neither the first frames before Play nor a second of idling after it dig.
+TEST(RoadClearingRunTest, TheRoadIsUntouchedBeforePlayAndAfterASecondOfIdling) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> length;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"the first frames, before Play", {"--frames", "20"}, "[]"},
+        {"Play and a second of idling",
+         {"--seconds", "2"},
+         R"([{"at": 1, "click": "Canvas/PlayButton"}])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        std::vector<std::string> args{"run",
+                                      "--scene",
+                                      "Snow_GP",
+                                      "--level",
+                                      "8",
+                                      "--script",
+                                      dir.write("script.json", c.script),
+                                      "--dump",
+                                      dir.file("dump.json")};
+        args.insert(args.end(), c.length.begin(), c.length.end());
+        const Finished r = runSnowbound(args, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const TerrainDigests terrain =
+            terrainDigests(Json::parse(TempDir::read(dir.file("dump.json"))));
+        EXPECT_EQ(terrain.active, terrain.untouched);
+        EXPECT_EQ(terrain.lowest, terrain.highest);
+    }
+}
+
+// The win script lowers the loader's arm in the loader mode, so the bucket
+// digs the road as the loader drives down it (seen before the level's end
+// restores the terrain), at the runner's frame time and at a slower one.
+TEST(RoadClearingRunTest, TheWinScriptDigsTheRoadWithTheBucketItsArmLowered) {
+    for (const char* dt : {"0.016666667", "0.033"}) {
+        SCOPED_TRACE(dt);
+        const TempDir dir;
+        const Finished r = runSnowbound(
+            {"run", "--scene", "Snow_GP", "--level", "8", "--seconds", "12", "--dt", dt, "--script",
+             SNOWBOUND_SCRIPTS_DIR "/win_level_8.json", "--dump", dir.file("dump.json")},
+            dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+        const TerrainDigests terrain = terrainDigests(dump);
+        EXPECT_NE(terrain.active, terrain.untouched);
+        EXPECT_LT(terrain.lowest, terrain.highest);
+        EXPECT_GT(objectAt(dump, "Wheel Loader")["position"][2].get<double>(), -30.0)
+            << "down the road from z = -80";
+    }
 }
 
 // Steering off the road into its wall wrecks the loader (once) and fails the

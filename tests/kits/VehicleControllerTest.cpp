@@ -1,9 +1,12 @@
 // The vehicle controller drives a machine as a kinematic body from the
-// device's driving axes, through real scenes with the physics world: speed
-// bounded by its maximum, steering, braking to a stop when parked or with the
-// engine off, following the ground, stopping at walls, and which machine is
-// the active player vehicle.
+// device's driving axes, through its on-screen driving controls, in real
+// scenes with the physics world: speed bounded by its maximum, steering,
+// braking to a stop when parked or with the engine off, no driving while its
+// controls are hidden, following the ground, stopping at walls, its engine
+// sound, and which machine is the active player vehicle.
 #include "kits/vehicle/VehicleController.h"
+
+#include "engine/audio/AudioSource.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -23,6 +26,7 @@
 
 namespace {
 
+using kits::vehicle::DrivingControls;
 using kits::vehicle::VehicleController;
 using ::testing::IsEmpty;
 
@@ -54,7 +58,8 @@ eng::GameObject& block(eng::Scene& s, const std::string& name, eng::Vec3 at, eng
 }
 
 // Flat ground with its top at y = 0 and a truck (2 wide, 1.5 high, 4 long) at
-// the origin facing +z; `extra` adds what a test needs.
+// the origin facing +z, driven through the on-screen controls on
+// "Canvas/Pedals"; `extra` adds what a test needs.
 class VehicleControllerTest : public testing_support::EngineTest {
 protected:
     using Build = std::function<void(eng::Scene&)>;
@@ -63,9 +68,11 @@ protected:
         eng::SceneRegistry scenes;
         scenes.add("Yard", [extra = std::move(extra)](eng::Scene& s) {
             block(s, "Ground", eng::Vec3(0, -1, 0), eng::Vec3(400, 1, 400));
+            eng::GameObject& canvas = s.createObject("Canvas");
+            auto& pedals = s.createObject("Pedals", &canvas).addComponent<DrivingControls>();
             eng::GameObject& truck = s.createObject("Truck");
             addBox(truck, eng::Vec3(2, 1.5f, 4), eng::Vec3(0, 0.75f, 0));
-            truck.addComponent<VehicleController>();
+            truck.addComponent<VehicleController>().controls = &pedals;
             if (extra) {
                 extra(s);
             }
@@ -182,6 +189,61 @@ TEST_F(VehicleControllerTest, AParkedVehicleAndOneWithItsEngineOffIgnoreTheAxesA
         EXPECT_EQ(vehicle().speed(), 0.0f) << c.what;
         EXPECT_LT(glm::length(truck().position() - stoppedAt), 1e-5f) << c.what;
         EXPECT_NEAR(heading(), stoppedHeading, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(VehicleControllerTest, WhileItsDrivingControlsAreHiddenItReadsZeroOnEveryAxis) {
+    struct Case {
+        const char* what;
+        std::function<void(bool shown)> show;
+    };
+    const auto pedals = [this] {
+        return object("Canvas/Pedals").getComponent<DrivingControls>();
+    };
+    const Case cases[] = {
+        {"its panel switched off",
+         [this](bool shown) {
+             object("Canvas/Pedals").setActive(shown);
+         }},
+        {"the canvas above it switched off",
+         [this](bool shown) {
+             object("Canvas").setActive(shown);
+         }},
+        {"the controls disabled",
+         [pedals](bool shown) {
+             pedals()->setEnabled(shown);
+         }},
+        {"no controls at all",
+         [this, pedals](bool shown) {
+             vehicle().controls = shown ? pedals() : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        load();
+        c.show(false);
+        drive(1.0f, 1.0f, 0.0f);
+        seconds(2.0);
+        EXPECT_EQ(truck().position().x, 0.0f) << c.what;
+        EXPECT_EQ(truck().position().z, 0.0f) << c.what;
+        EXPECT_NEAR(heading(), 0.0f, 1e-3f) << c.what;
+
+        // Shown again, the held pedal drives it.
+        c.show(true);
+        seconds(1.0);
+        EXPECT_GT(truck().position().z, 1.0f) << c.what;
+
+        // Hidden while it drives: the pedal is let go, it rolls to a stop
+        // without steering, and the brake axis does not reach it either.
+        drive(1.0f, 0.0f, 0.0f);
+        seconds(1.0);
+        const float rolling = vehicle().speed();
+        c.show(false);
+        drive(1.0f, 1.0f, 1.0f);
+        const float headingWhenHidden = heading();
+        seconds(1.0);
+        EXPECT_NEAR(vehicle().speed(), rolling - vehicle().rollingDeceleration, 0.1f) << c.what;
+        EXPECT_NEAR(heading(), headingWhenHidden, 1e-3f) << c.what;
+        EXPECT_THAT(errors(), IsEmpty()) << c.what;
     }
 }
 
@@ -452,25 +514,69 @@ TEST_F(VehicleControllerTest, AnAxisThatIsNotANumberReadsZeroAndIsReportedOnce) 
                                                  "Throttle\" is not a number; read as 0"});
 }
 
-TEST_F(VehicleControllerTest, TheEngineSoundFollowsTheEngine) {
+TEST_F(VehicleControllerTest, TheEngineSoundPlaysOnlyWhileItMovesAndRisesWithSpeed) {
     load([](eng::Scene& s) {
         eng::GameObject& truck = *s.findByPath("Truck");
         truck.getComponent<VehicleController>()->engineSound =
             truck.addComponent<eng::AudioSource>();
     });
     const eng::AudioSource& sound = *object("Truck").getComponent<eng::AudioSource>();
+    vehicle().maxspeed = 10.0f;
     vehicle().maxEngineSoundVolume = 0.8f;
-    seconds(0.1);
-    EXPECT_TRUE(sound.isPlaying());
-    const float idle = sound.volume;
-    EXPECT_GT(idle, 0.0f);
+    vehicle().maxEngineSoundPitch = 1.6f;
+    seconds(0.5);
+    EXPECT_FALSE(sound.isPlaying()) << "standing, engine running";
+    EXPECT_EQ(sound.volume, 0.0f);
+
     drive(1.0f);
-    seconds(5.0);
-    EXPECT_FLOAT_EQ(sound.volume, 0.8f);
+    seconds(0.3);
+    EXPECT_TRUE(sound.isPlaying());
+    const float slowVolume = sound.volume;
+    const float slowPitch = sound.pitch;
+    EXPECT_GT(slowVolume, 0.0f);
+    EXPECT_GT(slowPitch, 1.0f);
+    seconds(3.0);
+    EXPECT_FLOAT_EQ(sound.volume, 0.8f) << "top speed";
+    EXPECT_FLOAT_EQ(sound.pitch, 1.6f);
+    EXPECT_GT(sound.volume, slowVolume);
+
+    // Frozen mid-drive: silent; running again: heard again.
+    eng::Time::setTimeScale(0.0f);
+    frames(1);
+    EXPECT_FALSE(sound.isPlaying());
+    eng::Time::setTimeScale(1.0f);
+    frames(1);
+    EXPECT_TRUE(sound.isPlaying());
+
+    // Rolled to a stop: silent.
+    drive(0.0f);
+    seconds(10.0);
+    EXPECT_EQ(vehicle().speed(), 0.0f);
+    EXPECT_FALSE(sound.isPlaying());
+    EXPECT_EQ(sound.volume, 0.0f);
+
+    // The engine killed while driving: silent at once.
+    drive(1.0f);
+    seconds(1.0);
+    ASSERT_TRUE(sound.isPlaying());
     vehicle().killOrStartEngine();
-    seconds(0.1);
+    frames(1);
+    EXPECT_GT(vehicle().speed(), 0.0f) << "still rolling";
     EXPECT_FALSE(sound.isPlaying());
     EXPECT_EQ(vehicle().engineSoundVolume(), 0.0f);
+}
+
+TEST_F(VehicleControllerTest, AMaximumEngineVolumeOfZeroDrivesSilently) {
+    load([](eng::Scene& s) {
+        eng::GameObject& truck = *s.findByPath("Truck");
+        truck.getComponent<VehicleController>()->engineSound =
+            truck.addComponent<eng::AudioSource>();
+    });
+    vehicle().maxEngineSoundVolume = 0.0f;
+    drive(1.0f);
+    seconds(2.0);
+    EXPECT_GT(vehicle().speed(), 0.0f);
+    EXPECT_EQ(object("Truck").getComponent<eng::AudioSource>()->volume, 0.0f);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/machines/settrigger1.h"
 #include "game/machines/successout.h"
 #include "game/state/GlobalScripts.h"
+#include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/ShowcaseCamera.h"
 #include "kits/vehicle/VehicleCamera.h"
 #include "kits/vehicle/VehicleController.h"
@@ -89,7 +90,9 @@ protected:
         auto& collider = o.addComponent<eng::BoxCollider>();
         collider.size = {2, 1.5f, 4};
         collider.center = {0, 0.75f, 0};
-        o.addComponent<VehicleController>();
+        // Driven through pedals of its own, always on screen.
+        o.addComponent<VehicleController>().controls =
+            &o.addComponent<kits::vehicle::DrivingControls>();
         return o;
     }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneRegistry.h"
 #include "kits/tween/PathMover.h"
+#include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/support/TestEngine.h"
 
@@ -43,6 +44,7 @@ eng::GameObject& machine(eng::Scene& s, const std::string& name, eng::Vec3 at) {
     box.size = {2, 1.5f, 4};
     box.center = {0, 0.75f, 0};
     auto& vehicle = o.addComponent<VehicleController>();
+    vehicle.controls = &o.addComponent<kits::vehicle::DrivingControls>(); // always on screen
     vehicle.maxspeed = 10.0f;
     vehicle.acceleration = 1000.0f; // at full speed within one step
     return o;

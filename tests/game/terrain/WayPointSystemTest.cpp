@@ -9,6 +9,7 @@
 #include "game/machines/RotationHelper.h"
 #include "game/terrain/Spawncontrol.h"
 #include "kits/tween/PathMover.h"
+#include "kits/vehicle/DrivingControls.h"
 #include "kits/vehicle/VehicleController.h"
 #include "tests/game/flow/LevelSceneFixture.h"
 
@@ -107,7 +108,9 @@ protected:
             // The body rides on its wheels, clear of the ground.
             body.size = {2, 1.5f, 4};
             body.center = {0, 0.8f, 0};
-            machine.addComponent<VehicleController>();
+            // Driven through pedals of its own, always on screen.
+            machine.addComponent<VehicleController>().controls =
+                &machine.addComponent<kits::vehicle::DrivingControls>();
             auto& source = machine.addComponent<eng::AudioSource>();
             auto& route = machine.addComponent<WayPointSystem>();
             route.Truck = setup.kind == Kind::Truck;
