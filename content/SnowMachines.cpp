@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -46,11 +47,13 @@ constexpr float poseLimit = 10'000.0f;
 
 // One machine: its root (the object the sensors compare by name) and the two
 // parts a rig turns: its target takes the rig's second angle (a bucket's
-// curl), its `Target2` the first (an arm's lift, a bed's tilt).
+// curl), its `Target2` the first (an arm's lift, a bed's tilt). With a mount
+// the rig's angles are taken in the mount's frame, so the parts ride on it.
 struct Machine {
     eng::GameObject& root;
     eng::Transform& target;
     eng::Transform& target2;
+    eng::Transform* mount = nullptr;
 };
 
 // A pose object the manager reads: a world position and a heading.
@@ -92,7 +95,8 @@ void equipMachineBody(eng::GameObject& root, eng::Vec3 size, eng::GameObject& co
     body.size = size;
     body.center = {0.0f, size.y / 2.0f + groundClearance, 0.0f};
     root.addComponent<eng::RigidBody>().isKinematic = true;
-    root.addComponent<kits::vehicle::VehicleController>();
+    root.addComponent<kits::vehicle::VehicleController>().layerMask =
+        eng::Physics::allLayers & ~(1 << sensorLayer);
     root.addComponent<kits::vehicle::VehicleCameraSettings>();
 }
 
@@ -132,7 +136,32 @@ Rig& addRig(eng::Scene& scene, eng::GameObject& group, std::string name, const M
     rig.m_AutoTargetPlayer = false;
     rig.m_Target = &machine.target;
     rig.Target2 = &machine.target2;
+    rig.m_Mount = machine.mount;
     return rig;
+}
+
+void setIfGiven(float& limit, const DataField& limits, const char* name) {
+    if (limits.has(name)) {
+        limit = limits[name].number(0.0f, 180.0f);
+    }
+}
+
+// The limits a rig's data gives, in degrees; the others keep their defaults.
+void tuneLimits(MachineRig& rig, const DataField& limits) {
+    setIfGiven(rig.m_TiltMax, limits, "m_TiltMax");
+    setIfGiven(rig.m_TiltMin, limits, "m_TiltMin");
+}
+
+void tuneLimits(FreeLookCam1& rig, const DataField& limits) {
+    tuneLimits(static_cast<MachineRig&>(rig), limits);
+    setIfGiven(rig.TiltMax1, limits, "TiltMax1");
+    setIfGiven(rig.TiltMin1, limits, "TiltMin1");
+}
+
+template <class Rig> void tuneRig(Rig& rig, const DataField& rigs) {
+    if (rigs.has(rig.gameObject().name)) {
+        tuneLimits(rig, rigs[rig.gameObject().name]);
+    }
 }
 
 struct Machines {
@@ -144,13 +173,18 @@ struct Machines {
     eng::GameObject& loaderBody; // the child holding the loader's collider
 };
 
-Machines addMachines(eng::Scene& scene) {
+// The excavator's cab turns on its body; the boom, arm and bucket ride on
+// the cab, at the lengths the data gives.
+Machines addMachines(eng::Scene& scene, const DataField& reach) {
     eng::GameObject& excavator = addMachineBody(scene, "Excavator", {3.0f, 3.0f, 6.0f});
     addEngineSound(scene, excavator, "ExcavatorEngine");
     eng::Transform& cab = addPart(scene, excavator, "Cab", {0.0f, 3.0f, 0.0f});
-    eng::Transform& boom = addPart(scene, cab.gameObject(), "Boom", {0.0f, 0.5f, 1.5f});
-    const Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket",
-                                        {0.0f, 0.0f, 3.0f}, {0.0f, 0.0f, 2.5f});
+    eng::Transform& boom =
+        addPart(scene, cab.gameObject(), "Boom", reach["boomFoot"].vector3(poseLimit));
+    Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket",
+                                  {0.0f, 0.0f, reach["boom"].number(0.5f, 50.0f)},
+                                  {0.0f, 0.0f, reach["arm"].number(0.5f, 50.0f)});
+    arm.mount = &cab;
     addTracks(scene, excavator);
 
     // The bed rig tilts the bed (its Target2) on its frame. The rig's target,
@@ -175,7 +209,12 @@ Machines addMachines(eng::Scene& scene) {
     const Machine loaderArm =
         addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket",
                         {0.0f, 0.0f, 2.0f}, {0.0f, -0.9f, 1.5f});
-    return {{excavator, cab, boom}, arm, {truck, bedRigTarget, bed}, loaderArm, ram, loaderBody};
+    return {{excavator, cab, boom, &excavator.transform()},
+            arm,
+            {truck, bedRigTarget, bed},
+            loaderArm,
+            ram,
+            loaderBody};
 }
 
 struct ModeGroups {
@@ -199,7 +238,7 @@ eng::GameObject& addDrivingControls(eng::Scene& scene, eng::GameObject& drivoCan
 }
 
 ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& drivoCanvas,
-                         const Machines& m) {
+                         const Machines& m, const DataField& limits) {
     ModeGroups groups;
     groups.drivo = {&drivoCanvas, &addPanel(scene, &canvas, "DriveHud"),
                     &addPanel(scene, &canvas, "SteeringWheel", false),
@@ -211,16 +250,20 @@ ModeGroups addModeGroups(eng::Scene& scene, eng::GameObject& canvas, eng::GameOb
     auto& cabRig = addRig<FreeLookCam>(scene, rigs, "CabRig", m.excavatorCab);
     auto& armRig = addRig<FreeLookCam1>(scene, rigs, "ArmRig", m.excavatorArm);
     armRig.checkforExcavatoronly = true;
+    tuneRig(cabRig, limits);
+    tuneRig(armRig, limits);
     groups.excavator = {&cabRig.gameObject(), &armRig.gameObject(),
                         &addPanel(scene, &canvas, "ExcavatorControls", false)};
 
     auto& bedRig = addRig<FreeLookCam1>(scene, rigs, "BedRig", m.truck);
     bedRig.checkfortruckonly = true;
     bedRig.rode = &m.ram;
+    tuneRig(bedRig, limits);
     groups.truck = {&addPanel(scene, &canvas, "TruckControls", false), &bedRig.gameObject()};
 
     auto& loaderRig = addRig<FreeLookCam1>(scene, rigs, "LoaderRig", m.loader);
     loaderRig.checkforWheelLoaderonly = true;
+    tuneRig(loaderRig, limits);
     groups.loader = {&loaderRig.gameObject(), &addPanel(scene, &canvas, "LoaderControls", false)};
     return groups;
 }
@@ -381,7 +424,7 @@ void addLevelPoses(eng::Scene& scene, ExcavatorManager& manager, const DataField
 eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
                                  eng::GameObject& drivoCanvas) {
     const DataField data = DataFile::load("machines.json").root();
-    const Machines machines = addMachines(scene);
+    const Machines machines = addMachines(scene, data["excavatorArm"]);
 
     eng::GameObject& holder = scene.createObject("ExcavatorManager");
     holder.tag = "ExcavatorManager";
@@ -401,7 +444,7 @@ eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
     manager.TuchText = &addPanel(scene, &canvas, "TouchHint");
     manager.TuchText->addComponent<eng::Text>().text = "Drag to move the arm";
 
-    ModeGroups groups = addModeGroups(scene, canvas, drivoCanvas, machines);
+    ModeGroups groups = addModeGroups(scene, canvas, drivoCanvas, machines, data["rigs"]);
     manager.DrivoObjs = std::move(groups.drivo);
     manager.ExcavatorObjs = std::move(groups.excavator);
     manager.TruckObjs = std::move(groups.truck);

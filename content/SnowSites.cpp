@@ -8,6 +8,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainAssets.h"
 #include "game/machines/Checkpoint.h"
+#include "game/machines/settrigger.h"
 #include "game/terrain/RaiseLowerTerrain.h"
 
 #include <fmt/format.h>
@@ -47,26 +48,46 @@ void addGround(eng::Scene& scene, const DataField& data) {
     box.center = {0.0f, data["top"].number(-placeLimit, placeLimit) - box.size.y / 2.0f, 0.0f};
 }
 
-// The target of each driving level, inside that level's content root.
-void addCheckpoints(eng::Scene& scene, const DataField& data) {
-    for (int level = 0; level < 10; ++level) {
-        const std::string key = std::to_string(level);
-        if (!data.has(key)) {
-            continue;
-        }
-        eng::GameObject* root = scene.findByPath(fmt::format("Levels/Level{}", level));
-        if (root == nullptr) {
-            data[key].fail(
-                fmt::format("level {} has no content root Levels/Level{}", level, level));
-        }
-        eng::GameObject& checkpoint = scene.createObject("Checkpoint", root);
-        checkpoint.transform().setPosition(data[key]["position"].vector3(placeLimit));
-        auto& volume = checkpoint.addComponent<eng::BoxCollider>();
-        volume.size = data[key]["size"].vector3(placeLimit);
-        volume.center = {0.0f, volume.size.y / 2.0f, 0.0f};
-        volume.isTrigger = true;
-        checkpoint.addComponent<Checkpoint>();
+// A box standing on its data's position, inside the content root of `level`.
+eng::GameObject& addLevelVolume(eng::Scene& scene, int level, const DataField& data,
+                                std::string name, bool trigger) {
+    eng::GameObject* root = scene.findByPath(fmt::format("Levels/Level{}", level));
+    if (root == nullptr) {
+        data.fail(fmt::format("level {} has no content root Levels/Level{}", level, level));
     }
+    eng::GameObject& object = scene.createObject(std::move(name), root);
+    object.transform().setPosition(data["position"].vector3(placeLimit));
+    auto& volume = object.addComponent<eng::BoxCollider>();
+    volume.size = data["size"].vector3(placeLimit);
+    volume.center = {0.0f, volume.size.y / 2.0f, 0.0f};
+    volume.isTrigger = trigger;
+    return object;
+}
+
+// Calls `add(level, entry)` for each level the data names by its index.
+template <class Add> void forEachLevelIn(const DataField& data, Add&& add) {
+    for (int level = 0; level < 10; ++level) {
+        if (data.has(std::to_string(level))) {
+            add(level, data[std::to_string(level)]);
+        }
+    }
+}
+
+// The target of each driving level.
+void addCheckpoints(eng::Scene& scene, const DataField& data) {
+    forEachLevelIn(data, [&scene](int level, const DataField& entry) {
+        addLevelVolume(scene, level, entry, "Checkpoint", true).addComponent<Checkpoint>();
+    });
+}
+
+// The fill-angle sensor where the excavator digs at each loading level: a
+// solid box on the sensor layer, so that the bucket's trigger meets it.
+void addDiggingSites(eng::Scene& scene, const DataField& data) {
+    forEachLevelIn(data, [&scene](int level, const DataField& entry) {
+        eng::GameObject& sensor = addLevelVolume(scene, level, entry, "FillAngleSensor", false);
+        sensor.layer = sensorLayer;
+        sensor.addComponent<settrigger>();
+    });
 }
 
 eng::GameObject& addMarker(eng::Scene& scene, eng::GameObject& parent, std::string name) {
@@ -125,6 +146,7 @@ void addSnowSites(eng::Scene& scene, eng::GameObject& manager, eng::GameObject& 
     }
     addDeformer(scene, manager, truck, terrains);
     addCheckpoints(scene, data["checkpoints"]);
+    addDiggingSites(scene, data["diggingSites"]);
 }
 
 } // namespace content

@@ -38,6 +38,7 @@ void FreeLookCam::HandleRotationMovement() {
     }
     const float x = OnScreenControls::getAxis(DragX);
     const float y = OnScreenControls::getAxis(DragY);
+    noteBucketDrags({x, y});
     turnHeading(x);
     tilt(y);
     cabCue(x);

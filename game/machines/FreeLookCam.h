@@ -3,7 +3,8 @@
 // rig's target) and the rig about the vertical axis, a vertical drag raises
 // or lowers the boom (`Target2`) between the tilt limits, and both raise the
 // cab and boom sound cues of GlobalScripts on the first frame of a drag and
-// clear them on the first frame without one.
+// clear them on the first frame without one. The start of either drag also
+// marks the bucket moved.
 #include "engine/core/GameObject.h"
 #include "game/machines/MachineRig.h"
 

@@ -67,6 +67,9 @@ void FreeLookCam1::update() {
     const float x = OnScreenControls::getAxis(LookAxis);
     const float y = OnScreenControls::getAxis(TiltAxis);
     const float h = OnScreenControls::getAxis(BucketAxis);
+    if (checkforExcavatoronly) {
+        noteBucketDrags({x, y, h});
+    }
     turnHeading(x);
     tilt(y, h);
     if (checkforWheelLoaderonly) {
@@ -260,6 +263,7 @@ void FreeLookCam1::clearTruckBedCues() {
 void FreeLookCam1::applyAngles() {
     tiltPivotAndTarget2();
     if (eng::Transform* target = m_Target.get()) {
-        target->setRotation(eng::math::fromEuler({TiltAngle1, m_LookAngle, m_PivotEulers.z}));
+        target->setRotation(
+            onMount(eng::math::fromEuler({TiltAngle1, m_LookAngle, m_PivotEulers.z})));
     }
 }

@@ -5,7 +5,8 @@
 // and "Horizontal" curls the bucket (the target's own tilt). The machine
 // rules chosen by the three switches turn those angles into the loading
 // flags and sound cues of GlobalScripts, each written only on entering and
-// leaving its band; the truck rules also set the hydraulic ram `rode`.
+// leaving its band; the truck rules also set the hydraulic ram `rode`. On
+// the excavator the start of any of its drags also marks the bucket moved.
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "game/machines/MachineRig.h"

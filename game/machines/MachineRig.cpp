@@ -2,6 +2,10 @@
 
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "game/machines/EdgeLatch.h"
+#include "game/state/GlobalScripts.h"
+
+#include <cstddef>
 
 namespace {
 constexpr std::string_view PlayerTag = "Player";
@@ -109,11 +113,32 @@ bool MachineRig::paused() {
     return eng::Time::timeScale() < eng::math::epsilon;
 }
 
+float MachineRig::headingOf(const eng::Transform& part) const {
+    const eng::Transform* mount = m_Mount.get();
+    if (mount == nullptr) {
+        return part.eulerAngles().y;
+    }
+    return eng::math::yawOf(glm::inverse(mount->rotation()) * part.rotation());
+}
+
+eng::Quat MachineRig::onMount(eng::Quat rotation) const {
+    const eng::Transform* mount = m_Mount.get();
+    return mount == nullptr ? rotation : mount->rotation() * rotation;
+}
+
+void MachineRig::noteBucketDrags(std::initializer_list<float> axes) {
+    std::size_t i = 0;
+    for (const float value : axes) {
+        onEdges(
+            value != 0.0f, dragArmed_.at(i++), [] { GlobalScripts::bucketMoved = true; }, [] {});
+    }
+}
+
 void MachineRig::turnHeading(float x) {
     m_LookAngle += x * m_TurnSpeed;
     m_TransformTargetRot = yawOnly(m_LookAngle);
     if (eng::Transform* target = m_Target.get()) {
-        target->setRotation(yawOnly(m_LookAngle));
+        target->setRotation(onMount(yawOnly(m_LookAngle)));
     }
 }
 
@@ -123,7 +148,8 @@ void MachineRig::tiltPivotAndTarget2() {
         return;
     }
     if (eng::Transform* second = Target2.get()) {
-        second->setRotation(eng::math::fromEuler({m_TiltAngle, m_LookAngle, m_PivotEulers.z}));
+        second->setRotation(
+            onMount(eng::math::fromEuler({m_TiltAngle, m_LookAngle, m_PivotEulers.z})));
     }
 }
 

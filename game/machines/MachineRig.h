@@ -11,6 +11,11 @@
 //
 // Angles are in degrees and turn rates are per frame, not per second: the
 // rigs turn by the same amount on every frame of input.
+//
+// The driven parts' angles are world angles, unless the rig has a mount: then
+// they are measured in the mount's frame (look angle 0 is the mount's
+// heading), so the parts ride on the mount as it turns. The excavator's cab
+// is mounted on its body, and its arm and bucket on the cab.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -18,6 +23,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/RigidBody.h"
 
+#include <array>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -36,6 +43,7 @@ public:
     float m_TiltMin = 45.0f;      // the lower tilt limit is -m_TiltMin
     bool m_VerticalAutoReturn = false;
     eng::Ref<eng::Transform> Target2; // the second driven part
+    eng::Ref<eng::Transform> m_Mount; // the parts' frame; unset: the world
 
     void awake() override;
     void start() override;
@@ -65,8 +73,14 @@ protected:
     void tiltPivotAndTarget2();
     // The pivot and the rig turned to their target rotations, smoothed or at once.
     void applyPivotAndRig();
-    // The heading (world Euler y) of `part`, in [0, 360).
-    static float headingOf(const eng::Transform& part) { return part.eulerAngles().y; }
+    // The heading (Euler y) of `part` in the mount's frame, in [0, 360).
+    float headingOf(const eng::Transform& part) const;
+    // A rotation in the mount's frame, as the world rotation a part takes.
+    eng::Quat onMount(eng::Quat rotation) const;
+    // The start of a drag on any of `axes` moves the bucket: the digging
+    // cycle digs only with a bucket that moved, and empties it over the
+    // truck bed only after it moved again.
+    void noteBucketDrags(std::initializer_list<float> axes);
     // Logs a configuration fault of this rig once: the rig runs every frame.
     void reportOnce(bool& reported, std::string_view fault) const;
     std::string where() const;
@@ -85,6 +99,7 @@ private:
     void retargetPlayerIfLost();
     void followIn(UpdateType hook);
 
-    eng::Ref<eng::RigidBody> targetRigidbody_; // taken before the first frame; unused
+    eng::Ref<eng::RigidBody> targetRigidbody_;        // taken before the first frame; unused
+    std::array<bool, 3> dragArmed_{true, true, true}; // per axis of noteBucketDrags
     bool target2Reported_ = false;
 };

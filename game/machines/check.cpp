@@ -12,40 +12,43 @@ constexpr float TravelRate = 5.0f; // share of the remaining way per second of f
 
 void check::update() {
     if (manage) {
-        travel();
+        up();
     }
 }
 
+// One step toward the end pose.
 void check::up() {
     eng::Debug::log("Up");
     manage = true;
-    toEnd = true;
-    travel();
-}
-
-void check::down() {
-    eng::Debug::log("down");
-    toEnd = false;
-    travel();
-}
-
-// One step toward the pose travelled to; both poses must be set.
-void check::travel() {
-    const eng::Transform* from = startpos.get();
-    const eng::Transform* to = endpos.get();
-    if (from == nullptr || to == nullptr) {
-        if (!faultReported) {
-            faultReported = true;
-            eng::Debug::logError("check on '" + gameObject().path() +
-                                 "': startpos and endpos must both be assigned");
-        }
+    if (!posesAssigned()) {
         return;
     }
-    const eng::Transform& target = toEnd ? *to : *from;
+    const eng::Transform& target = *endpos;
     const float t = std::clamp(TravelRate * eng::Time::deltaTime(), 0.0f, 1.0f);
     eng::Transform& self = transform();
     self.setPosition(glm::mix(self.position(), target.position(), t));
     self.setRotation(glm::slerp(self.rotation(), target.rotation(), t));
+}
+
+void check::down() {
+    eng::Debug::log("down");
+    if (!posesAssigned()) {
+        return;
+    }
+    transform().setPosition(startpos->position());
+    transform().setRotation(startpos->rotation());
+}
+
+bool check::posesAssigned() {
+    if (startpos && endpos) {
+        return true;
+    }
+    if (!faultReported) {
+        faultReported = true;
+        eng::Debug::logError("check on '" + gameObject().path() +
+                             "': startpos and endpos must both be assigned");
+    }
+    return false;
 }
 
 const eng::Operations& check::operations() const {

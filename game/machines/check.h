@@ -1,7 +1,9 @@
 #pragma once
-// Moves its object between two poses: `up()` sends it toward `endpos`,
-// `down()` back toward `startpos`. While `manage` is set it travels a step
-// each frame, closing the factor 5 x frame time of the remaining distance.
+// Moves its object between two poses. `up()` sets `manage`, and while
+// `manage` is set the frame hook calls `up()` every frame: each call closes
+// the factor 5 x frame time of the way left to `endpos`. `down()` puts the
+// object back at `startpos`; with `manage` still set it travels up again from
+// there.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -10,7 +12,7 @@ class check : public eng::BehaviourOf<check> {
 public:
     eng::Ref<eng::Transform> startpos;
     eng::Ref<eng::Transform> endpos;
-    bool manage = false; // while true the object travels every frame
+    bool manage = false; // while true the frame hook calls up()
 
     void update() override;
 
@@ -20,8 +22,8 @@ public:
     const eng::Operations& operations() const override;
 
 private:
-    void travel();
+    // Whether both poses are set; the first time they are not, says so.
+    bool posesAssigned();
 
-    bool toEnd = true; // which pose the object is travelling to
     bool faultReported = false;
 };

@@ -737,6 +737,234 @@ INSTANTIATE_TEST_SUITE_P(
                               0.0, true}),
     [](const ::testing::TestParamInfo<BedDrag>& info) { return info.param.name; });
 
+} // namespace
+
+namespace {
+
+// --- the loading levels 2 and 6 played with the drags --------------------------------------
+
+// A win of a loading level: the success dialog, the next card opened, the
+// truck full. The digging cycle shows level 6's load on its own object; the
+// arm-control buttons show every level's on the plain one.
+void expectLoadingLevelWon(const Json& dump, int level, bool byButtons) {
+    EXPECT_EQ(objectAt(dump, "Canvas/successPanel")["activeInHierarchy"], true);
+    EXPECT_EQ(dump["prefs"]["Tank1"], level + 3);
+    EXPECT_EQ(dump["globals"]["TruckisFull"], true);
+    const std::string load = level == 6 && !byButtons ? "MudOBJ1" : "MudOBJ";
+    EXPECT_EQ(objectAt(dump, "Truck/TruckLoads/" + load)["active"], true);
+}
+
+Finished runLoadingLevel(const TempDir& dir, int level, const std::string& script, double seconds,
+                         double dt = 1.0 / 60.0) {
+    return runSnowbound({"run", "--scene", "Snow_GP", "--level", std::to_string(level), "--pref",
+                         "Tank1=" + std::to_string(level + 2), "--seconds", std::to_string(seconds),
+                         "--dt", std::to_string(dt), "--script", script, "--dump",
+                         dir.file("dump.json")},
+                        dir);
+}
+
+// Levels 2 and 6 by the drags alone, three times over: lower the arm into the
+// snow, raise it, swing the cab to the truck, open the bucket over the bed
+// and close it again. No button but Play: every load goes through the
+// digging cycle (the arm controls' animator never plays a state), and the
+// bucket passes through the fill sensor at the digging site each time.
+class LoadingLevelDragsRunTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(LoadingLevelDragsRunTest, IsWonByItsDragsScript) {
+    const int level = GetParam();
+    const std::string script =
+        SNOWBOUND_SCRIPTS_DIR "/win_level_" + std::to_string(level) + "_drags.json";
+    for (const Json& step : Json::parse(TempDir::read(script))) {
+        if (step.contains("click")) {
+            EXPECT_EQ(step["click"], "Canvas/PlayButton") << "drags only";
+        } else {
+            EXPECT_TRUE(step.contains("axis")) << step.dump();
+        }
+    }
+    const TempDir dir;
+    const Finished r = runLoadingLevel(dir, level, script, 35);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    expectLoadingLevelWon(dump, level, false);
+    for (const Json& animator : dump["animators"]) {
+        EXPECT_EQ(animator["state"], "") << animator["path"] << ": no arm-control button";
+    }
+    EXPECT_THAT(r.out, HasSubstr("Enter Filling angle"));
+    EXPECT_THAT(r.out, HasSubstr("Exit Filling angle"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadingLevels, LoadingLevelDragsRunTest, ::testing::Values(2, 6),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// A player's own drags, written as a script: each move holds one axis as
+// long as the rig (1.5 degrees a frame at full deflection, so slower at a
+// smaller deflection or a lower frame rate) takes to turn by the angle, then
+// lets go and waits a moment before the next.
+class DragScript {
+public:
+    DragScript(double dt, double hand, double pause) : dt_(dt), hand_(hand), pause_(pause) {
+        steps_.push_back({{"at", 1.0}, {"click", "Canvas/PlayButton"}});
+    }
+
+    void turn(const std::string& axis, double direction, double degrees) {
+        const double frames = std::ceil(degrees / (1.5 * hand_));
+        steps_.push_back({{"at", at_}, {"axis", axis}, {"value", direction * hand_}});
+        at_ += frames * dt_;
+        steps_.push_back({{"at", at_}, {"axis", axis}, {"value", 0.0}});
+        at_ += pause_;
+    }
+    void click(const std::string& path) {
+        steps_.push_back({{"at", at_}, {"click", path}});
+        at_ += pause_;
+    }
+    void wait(double seconds) { at_ += seconds; }
+    double end() const { return at_; }
+    std::string json() const { return steps_.dump(); }
+
+private:
+    double dt_;
+    double hand_;
+    double pause_;
+    double at_ = 2.0;
+    Json steps_ = Json::array();
+};
+
+struct PlayerCase {
+    std::string name;
+    int level;
+    double dt;
+    double hand;       // how far the finger drags, 0..1
+    double pause;      // between moves, seconds
+    double armOverBed; // the arm's angle below level while over the bed
+    bool buttons;      // digs and empties with the arm-control buttons instead
+};
+
+void PrintTo(const PlayerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Three loads as the player of `c` makes them. The cab starts along the
+// body: at level 2 facing the truck, with the digging site to its left; at
+// level 6 facing the digging site, with the truck to its left.
+DragScript playLoads(const PlayerCase& c) {
+    DragScript s(c.dt, c.hand, c.pause);
+    const double toTruck = c.level == 2 ? 1.0 : -1.0;
+    for (int load = 0; load < 3; ++load) {
+        if (c.buttons) {
+            if (load == 0) {
+                s.turn("Joystick Move Y", 1.0, 90.0); // into the snow, to the arm's stop
+                s.click("Canvas/ElevatorControls/BucketFillBtn");
+            }
+            s.click("Canvas/ElevatorControls/BucketEmptyBtn");
+            s.wait(1.5);
+            continue;
+        }
+        if (c.level == 2 || load > 0) {
+            s.turn("Mouse X", -toTruck, 90.0); // to the digging site
+        }
+        s.turn("Joystick Move Y", 1.0, 90.0);                 // into the snow, to the arm's stop
+        s.turn("Joystick Move Y", -1.0, 75.0 - c.armOverBed); // out, to the bed's height
+        s.turn("Mouse X", toTruck, 90.0);                     // over the bed
+        s.turn("Horizontal", 1.0, 90.0);                      // open, to the bucket's stop
+        s.turn("Horizontal", -1.0, 80.0);                     // and closed again
+    }
+    return s;
+}
+
+class LoadingLevelPlayerRunTest : public ::testing::TestWithParam<PlayerCase> {};
+
+TEST_P(LoadingLevelPlayerRunTest, IsWonByAPlayersOwnTimings) {
+    const PlayerCase& c = GetParam();
+    const DragScript script = playLoads(c);
+    const TempDir dir;
+    // The win shows 9 s after the third load.
+    const Finished r = runLoadingLevel(dir, c.level, dir.write("player.json", script.json()),
+                                       script.end() + 12.0, c.dt);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectLoadingLevelWon(Json::parse(TempDir::read(dir.file("dump.json"))), c.level, c.buttons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, LoadingLevelPlayerRunTest,
+    ::testing::Values(PlayerCase{"SlowHandLevel2", 2, 1.0 / 60.0, 0.5, 0.4, 21.0, false},
+                      PlayerCase{"HalfPressesLevel6", 6, 1.0 / 60.0, 0.75, 0.2, 12.0, false},
+                      PlayerCase{"ThirtyFramesASecondLevel2", 2, 1.0 / 30.0, 1.0, 0.3, 15.0, false},
+                      PlayerCase{"FortyFiveFramesASecondLevel6", 6, 1.0 / 45.0, 0.6, 0.5, 25.0,
+                                 false},
+                      PlayerCase{"ButtonsAtThirtyFramesLevel2", 2, 1.0 / 30.0, 0.8, 0.7, 0.0, true},
+                      PlayerCase{"ButtonsSlowlyLevel6", 6, 1.0 / 60.0, 0.4, 1.2, 0.0, true}),
+    [](const auto& info) { return info.param.name; });
+
+// The cab starts along the body, and its boom, arm and bucket ride on it:
+// after an eighth-turn swing they all point the cab's way, the bucket at the
+// end of the arm's reach.
+TEST(LoadingLevelRunTest, TheCabStartsAlongTheBodyAndCarriesTheArmAndBucket) {
+    const struct {
+        int level;
+        double bodyYaw;
+    } levels[] = {{2, 90.0}, {6, 180.0}};
+    const char* const parts[] = {"Excavator/Cab", "Excavator/Cab/Boom", "Excavator/Cab/Boom/Arm",
+                                 "Excavator/Cab/Boom/Arm/Bucket"};
+    for (const auto& l : levels) {
+        SCOPED_TRACE("level " + std::to_string(l.level));
+        const TempDir dir;
+        const Json start =
+            runLevel(dir, l.level, 1.5, R"([{"at": 1, "click": "Canvas/PlayButton"}])");
+        EXPECT_NEAR(objectAt(start, "Excavator")["rotation"][1].get<double>(), l.bodyYaw, 1e-3);
+        for (const char* part : parts) {
+            EXPECT_NEAR(objectAt(start, part)["rotation"][1].get<double>(), l.bodyYaw, 1e-3)
+                << part;
+        }
+
+        // 30 frames at 1.5 degrees to the left.
+        const Json swung = runLevel(dir, l.level, 2.0, R"([
+            {"at": 1, "click": "Canvas/PlayButton"},
+            {"at": 1.2, "axis": "Mouse X", "value": -1},
+            {"at": 1.7, "axis": "Mouse X", "value": 0}
+        ])");
+        const double yaw = l.bodyYaw - 45.0;
+        for (const char* part : parts) {
+            EXPECT_NEAR(objectAt(swung, part)["rotation"][1].get<double>(), yaw, 0.01) << part;
+        }
+        const Json body = objectAt(swung, "Excavator")["position"];
+        const Json bucket = objectAt(swung, "Excavator/Cab/Boom/Arm/Bucket")["position"];
+        const Json boom = objectAt(swung, "Excavator/Cab/Boom")["position"];
+        // Along the heading from the boom's foot: the boom's and the arm's length.
+        const double reach = std::hypot(bucket[0].get<double>() - boom[0].get<double>(),
+                                        bucket[2].get<double>() - boom[2].get<double>());
+        EXPECT_NEAR(reach, 8.0, 0.01);
+        const double heading = std::atan2(bucket[0].get<double>() - body[0].get<double>(),
+                                          bucket[2].get<double>() - body[2].get<double>());
+        EXPECT_NEAR(heading * 180.0 / M_PI, yaw > 180.0 ? yaw - 360.0 : yaw, 0.01);
+    }
+}
+
+// The loader's bucket opens far enough to pass its empty band (-72..-50)
+// on the way to its stop at -80.
+TEST(LoadingLevelRunTest, TheLoadersBucketOpensThroughItsEmptyBandToItsStop) {
+    const struct {
+        double release; // when the drag ends
+        bool inEmptyBand;
+        bool atStop;
+    } cases[] = {{1.87, true, false}, {2.4, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("released at " + std::to_string(c.release));
+        const TempDir dir;
+        const Json dump = runLevel(dir, 8, 2.6, R"([
+            {"at": 1, "click": "Canvas/PlayButton"},
+            {"at": 1.1, "click": "Canvas/LoaderUIbtn"},
+            {"at": 1.2, "axis": "Horizontal", "value": 1},
+            {"at": )" + std::to_string(c.release) + R"(, "axis": "Horizontal", "value": 0}
+        ])");
+        EXPECT_EQ(dump["globals"]["LoaderRequiredAngleEmpty"], c.inEmptyBand);
+        EXPECT_EQ(dump["globals"]["LoaderBucketAudiofullAngle"], c.atStop);
+    }
+}
+
+} // namespace
+
+namespace {
+
 // Level 8: the loader drives down the walled road. Its arrow follows the
 // four waypoints and hides after the last; the bucket sweeps up the rows of
 // snow and shows it filling; the checkpoint at the road's end wins.

@@ -436,4 +436,63 @@ TEST_F(FreeLookCam1Test, ATruckRigWithoutItsRamOrASecondPartSaysSoOnce) {
     EXPECT_TRUE(logged(eng::LogLevel::Error, "'Rig': Target2 is not assigned"));
 }
 
+// Mounted on a cab, the arm and the bucket ride on it: their heading is the
+// cab's plus the rig's own look angle, whichever way the cab turns.
+TEST_F(FreeLookCam1Test, OnAMountTheArmAndBucketRideOnIt) {
+    startRig([](FreeLookCam1& rig, eng::Scene& scene) {
+        chooseMachine(rig, Machine::Excavator);
+        eng::Transform& cab = scene.createObject("Cab").transform();
+        cab.setRotation(euler(0, 90, 0));
+        rig.m_Mount = &cab;
+    });
+    drag(TiltAxis, 1.0f);
+    drag(BucketAxis, -1.0f);
+    frames(2);
+    EXPECT_TRUE(sameRotation(part("Second").rotation(), euler(3, 90, 0))) << "the arm";
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(3, 90, 0))) << "the bucket";
+
+    drag(TiltAxis, 0.0f);
+    drag(BucketAxis, 0.0f);
+    part("Cab").setRotation(euler(0, 45, 0));
+    frames(1);
+    EXPECT_TRUE(sameRotation(part("Second").rotation(), euler(3, 45, 0)));
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(3, 45, 0)));
+
+    frameWith(LookAxis, 1.0f);
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(3, 46.5f, 0)));
+    rig().SetTruckRotation(object("Cab"), false);
+    EXPECT_NEAR(rig().lookAngle(), 1.5f, 1e-3f) << "the arm's heading in the cab's frame";
+}
+
+// On the excavator the start of each of the three drags moves the bucket,
+// which the digging cycle needs before it digs and before it empties over
+// the truck bed; the truck's and the loader's rigs leave the mark alone.
+TEST_F(FreeLookCam1Test, TheStartOfEachExcavatorDragMarksTheBucketMoved) {
+    struct Case {
+        Machine machine;
+        std::string_view axis;
+        bool marks;
+    };
+    const Case cases[] = {
+        {Machine::Excavator, LookAxis, true},   {Machine::Excavator, TiltAxis, true},
+        {Machine::Excavator, BucketAxis, true}, {Machine::Truck, TiltAxis, false},
+        {Machine::Loader, BucketAxis, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.axis) + (c.marks ? " marks" : " leaves it"));
+        GlobalScripts::resetToDefaults();
+        startMachine(c.machine);
+        frames(2);
+        EXPECT_FALSE(GlobalScripts::bucketMoved) << "no drag";
+        frameWith(c.axis, 1.0f);
+        EXPECT_EQ(GlobalScripts::bucketMoved, c.marks);
+        GlobalScripts::bucketMoved = false; // as the digging cycle does on a fill
+        holdFor(c.axis, -1.0f, 3);
+        EXPECT_FALSE(GlobalScripts::bucketMoved) << "the same drag, reversed";
+        frameWith(c.axis, 0.0f);
+        frameWith(c.axis, -0.5f);
+        EXPECT_EQ(GlobalScripts::bucketMoved, c.marks) << "a new drag";
+    }
+}
+
 } // namespace

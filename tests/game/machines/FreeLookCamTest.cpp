@@ -143,4 +143,51 @@ TEST_F(FreeLookCamTest, SetRotationTakesTheHeadingOfTheObjectOrOfTheCab) {
     EXPECT_NEAR(rig().lookAngle(), 75.0f, 1e-3f);
 }
 
+// Mounted on the machine's body, the cab's heading 0 is the body's: it turns
+// along with the body, and a drag swings it from there.
+TEST_F(FreeLookCamTest, OnAMountTheCabAndBoomTurnInTheMountsFrame) {
+    startRig([](FreeLookCam& rig, eng::Scene& scene) {
+        eng::Transform& body = scene.createObject("Body").transform();
+        body.setRotation(euler(0, 90, 0));
+        rig.m_Mount = &body;
+    });
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(0, 90, 0))) << "no drag yet";
+
+    drag(DragX, 1.0f);
+    drag(DragY, -1.0f);
+    frames(2);
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(0, 93, 0)));
+    EXPECT_TRUE(sameRotation(part("Second").rotation(), euler(3, 93, 0))) << "the boom";
+
+    drag(DragX, 0.0f);
+    drag(DragY, 0.0f);
+    part("Body").setRotation(euler(0, 180, 0));
+    frames(1);
+    EXPECT_TRUE(sameRotation(part("Target").rotation(), euler(0, 183, 0)));
+    EXPECT_TRUE(sameRotation(part("Second").rotation(), euler(3, 183, 0)));
+
+    rig().SetRotation(object("Body"), 0.0f, true);
+    EXPECT_NEAR(rig().lookAngle(), 0.0f, 1e-3f) << "the body's own heading, in its frame";
+}
+
+// Either drag moves the bucket at its start; a drag held on does not mark it
+// again once the digging cycle has cleared the mark.
+TEST_F(FreeLookCamTest, TheStartOfEitherDragMarksTheBucketMoved) {
+    for (std::string_view axis : {DragX, DragY}) {
+        SCOPED_TRACE(std::string(axis));
+        GlobalScripts::resetToDefaults();
+        startRig();
+        frames(2);
+        EXPECT_FALSE(GlobalScripts::bucketMoved) << "no drag";
+        frameWith(axis, 0.5f);
+        EXPECT_TRUE(GlobalScripts::bucketMoved);
+        GlobalScripts::bucketMoved = false; // as the digging cycle does on a fill
+        holdFor(axis, -1.0f, 3);
+        EXPECT_FALSE(GlobalScripts::bucketMoved) << "the same drag";
+        frameWith(axis, 0.0f);
+        frameWith(axis, 1.0f);
+        EXPECT_TRUE(GlobalScripts::bucketMoved) << "a new drag";
+    }
+}
+
 } // namespace

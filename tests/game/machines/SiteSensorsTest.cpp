@@ -334,25 +334,64 @@ TEST_F(SnowBoxTest, ALoaderNotUnderControlAtStartNeverLetsItGo) {
 
 // --- check ------------------------------------------------------------------------------------
 
-TEST_F(SiteSensorsTest, CheckTravelsToTheEndPoseAndBack) {
+// While `manage` is set the frame hook runs up() (its log line included)
+// every frame; down() puts the object back at the start, from where it
+// travels up again.
+TEST_F(SiteSensorsTest, CheckTravelsUpEveryFrameWhileManagedAndDownPutsItBackAtTheStart) {
     startLevel(2, [](eng::Scene& s) {
         eng::GameObject& lift = s.createObject("Lift");
         auto& c = lift.addComponent<check>();
         c.startpos = &s.createObject("Low").transform();
         c.endpos = &s.createObject("High").transform();
         c.endpos->setPosition({0, 10, 0});
+        c.endpos->setRotation(eng::math::fromEuler({0, 90, 0}));
     });
     auto& lift = *object("Lift").getComponent<check>();
+    const auto height = [this] {
+        return object("Lift").transform().position().y;
+    };
     frames(5);
-    EXPECT_EQ(object("Lift").transform().position(), eng::Vec3(0.0f)) << "not before up()";
+    EXPECT_EQ(height(), 0.0f) << "not before up()";
+    EXPECT_THAT(lines(), IsEmpty());
+
     lift.up();
     EXPECT_TRUE(lift.manage);
+    const float first = height();
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 10.0f) << "a step of the way, not the whole";
+    frames(3);
+    EXPECT_GT(height(), first) << "the frame hook carries it on";
+    EXPECT_THAT(lines(), ElementsAre("Up", "Up", "Up", "Up"));
     seconds(3.0);
-    EXPECT_NEAR(object("Lift").transform().position().y, 10.0f, 1e-3f);
+    EXPECT_NEAR(height(), 10.0f, 1e-3f);
+    EXPECT_NEAR(object("Lift").transform().eulerAngles().y, 90.0f, 1e-2f);
+
     lift.down();
+    EXPECT_EQ(height(), 0.0f);
+    EXPECT_TRUE(lift.manage);
+    frames(1);
+    EXPECT_GT(height(), 0.0f) << "still managed: on its way up again";
     seconds(3.0);
-    EXPECT_NEAR(object("Lift").transform().position().y, 0.0f, 1e-3f);
-    EXPECT_THAT(lines(), ElementsAre("Up", "down"));
+    EXPECT_NEAR(height(), 10.0f, 1e-3f);
+    EXPECT_THAT(lines(), Contains("down"));
+
+    // Not managed, nothing moves it and nothing is logged.
+    lift.manage = false;
+    lift.down();
+    const std::size_t logged = lines().size();
+    frames(10);
+    EXPECT_EQ(height(), 0.0f);
+    EXPECT_EQ(lines().size(), logged);
+}
+
+// Without both poses it says so once, and still logs its calls.
+TEST_F(SiteSensorsTest, CheckWithoutItsPosesSaysSoOnce) {
+    startLevel(2,
+               [](eng::Scene& s) { s.createObject("Lift").addComponent<check>().manage = true; });
+    frames(5);
+    EXPECT_EQ(object("Lift").transform().position(), eng::Vec3(0.0f));
+    EXPECT_EQ(errors().size(), 1u);
+    EXPECT_THAT(lines(), Contains("Up"));
 }
 
 } // namespace
