@@ -1,13 +1,23 @@
 # Gate on a Google Benchmark JSON report (--benchmark_out=FILE --benchmark_out_format=json):
 #
 #   cmake -DREPORT=<file.json> -P check_bench_report.cmake
+#   cmake -DBENCH=<program> -DREPORT=<file.json> -P check_bench_report.cmake
 #
+# With BENCH it first runs that benchmark program, writing the report.
 # A benchmark that calls SkipWithError still leaves its program's exit status
 # at 0, so the report is where a failure shows. Fails unless at least one
 # benchmark ran, none reported an error, and every "allocs_per_frame" counter
 # (the steady-frame allocation count) is zero.
 cmake_minimum_required(VERSION 3.25)
 
+if(BENCH)
+  file(REMOVE "${REPORT}")
+  execute_process(COMMAND "${BENCH}" "--benchmark_out=${REPORT}" --benchmark_out_format=json
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "check_bench_report: ${BENCH} failed: ${status}")
+  endif()
+endif()
 if(NOT EXISTS "${REPORT}")
   message(FATAL_ERROR "check_bench_report: no report at:\n  ${REPORT}")
 endif()

@@ -12,6 +12,7 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -29,11 +30,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 
-float flat(eng::Vec3 a, eng::Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+using testing_support::flat;
 
 class AnimalAiTest : public testing_support::EngineTest {
 protected:

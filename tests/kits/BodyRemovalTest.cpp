@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -24,7 +25,7 @@ using kits::fpskit::WeaponPickup;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 
 class BodyRemovalTest : public testing_support::EngineTest {
 protected:

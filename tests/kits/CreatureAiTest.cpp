@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -34,7 +35,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Mode = AI::Mode;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 
 // Stands in for the game's creature damage: counts the removals asked of it.
 class Removal : public eng::BehaviourOf<Removal>, public kits::fpskit::OffMeshHandler {
@@ -116,9 +117,7 @@ protected:
     std::vector<std::string> warnings() const { return log().texts(eng::LogLevel::Warning); }
 };
 
-float flat(eng::Vec3 a, eng::Vec3 b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+using testing_support::flat;
 
 TEST_F(CreatureAiTest, ASpawnedCreaturePatrolsFromItsFirstWaypointAtItsPatrolGait) {
     struct Case {

@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -41,7 +42,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float frameStep = 1.0f / 60.0f;
+using testing_support::frameStep;
 
 // Writes "<plane> <- <killer>" (or "none") to the test's list as a plane dies;
 // the list outlives the plane, which is destroyed with its recorder.

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/time/Time.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -23,7 +24,7 @@ using kits::fpskit::PlayerTime;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float frameStep = 1.0f / 60.0f;
+using testing_support::frameStep;
 
 class PlayerTimeTest : public testing_support::EngineTest {
 protected:

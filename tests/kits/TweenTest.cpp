@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +29,7 @@ using kits::tween::Tween;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float step = 1.0f / 64.0f; // one frame: a power of two, so times add up exactly
+using testing_support::step;
 
 // Slides its object in on enable, as a menu panel does, and parks it at
 // x = 90 on disable, ready for the next slide-in.

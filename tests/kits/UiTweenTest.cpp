@@ -7,6 +7,8 @@
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/time/Time.h"
+#include "tests/engine/support/Near.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -23,13 +25,9 @@ using kits::uitween::TransformTween;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float frameStep = 1.0f / 60.0f;
+using testing_support::frameStep;
 
-void expectNear(eng::Vec3 actual, eng::Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using engine_tests::expectNear;
 
 // "Canvas/headshot": a hidden banner at (0, 200, 0), scale 2, with both
 // tweens over 0.5 s, sliding in from 100 below.

@@ -19,10 +19,6 @@ using eng::Quat;
 using eng::Vec3;
 namespace math = eng::math;
 
-void expectSameRotation(Quat a, Quat b) {
-    EXPECT_NEAR(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f, 1e-5f);
-}
-
 TEST(LookRotation, PointsForwardAlongTheDirectionWithUpKeptUp) {
     const Vec3 directions[] = {{1, 0, 0}, {0, 0, -3}, {1, 1, 1}, {0, -1, 0.001f}};
     for (const Vec3 d : directions) {

@@ -15,11 +15,6 @@ using eng::Quat;
 using eng::Vec3;
 namespace math = eng::math;
 
-// The same rotation, whichever sign the quaternions carry.
-void expectSameRotation(Quat a, Quat b) {
-    EXPECT_NEAR(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f, 1e-5f);
-}
-
 TEST(Euler, AppliesRollAboutZThenPitchAboutXThenYawAboutY) {
     const struct {
         Vec3 degrees;

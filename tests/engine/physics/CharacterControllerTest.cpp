@@ -29,7 +29,7 @@ using testing::HasSubstr;
 // Walks at `pace` metres a second across and falls under gravity while
 // airborne; the fall is never reset, so the controller's collision is what
 // holds it on the ground.
-class Walker : public eng::BehaviourOf<Walker> {
+class PacedWalker : public eng::BehaviourOf<PacedWalker> {
 public:
     Vec3 pace{0};
     float fall = 0;
@@ -64,7 +64,7 @@ eng::GameObject& walkerAt(eng::Scene& s, Vec3 feet, bool walks = true) {
     o.transform().setPosition(feet + Vec3(0, 1, 0));
     o.addComponent<CharacterController>();
     if (walks) {
-        o.addComponent<Walker>();
+        o.addComponent<PacedWalker>();
     }
     return o;
 }
@@ -74,7 +74,7 @@ protected:
     CharacterController& controller() {
         return *object("Deer").getComponent<CharacterController>();
     }
-    Walker& walker() { return *object("Deer").getComponent<Walker>(); }
+    PacedWalker& walker() { return *object("Deer").getComponent<PacedWalker>(); }
     float feet() { return object("Deer").transform().position().y - 1.0f; }
 };
 

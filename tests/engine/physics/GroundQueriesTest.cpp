@@ -8,6 +8,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainAssets.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/engine/support/CreatureLayer.h"
 #include "tests/engine/support/Near.h"
 
 #include <gmock/gmock.h>
@@ -22,9 +23,6 @@ namespace {
 using eng::Physics;
 using eng::RaycastHit;
 using eng::Vec3;
-
-constexpr int creatureLayer = 13;
-constexpr int creatureMask = 8192;
 
 // Terrain 256 m square, its surface at y = 0; a deer (layer 13, a kinematic
 // body on its root and a dynamic one on its chest) and a rock (layer 0)

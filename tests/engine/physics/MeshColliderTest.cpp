@@ -37,7 +37,7 @@ std::shared_ptr<Mesh> skewed() {
 
 // A 2 x 1 quad in the z = 0 plane, uv 0..1 across; its two triangles in two
 // sub-meshes.
-std::shared_ptr<Mesh> quad() {
+std::shared_ptr<Mesh> splitQuad() {
     auto m = std::make_shared<Mesh>("Quad");
     m->setVertices({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}});
     m->setUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
@@ -101,7 +101,7 @@ TEST_F(MeshColliders, AHitOnASkewedTriangleInterpolatesItsCornersUvs) {
 }
 
 TEST_F(MeshColliders, TheQuadsMiddleIsAtHalfAndHalfAndTrianglesCountOverSubMeshes) {
-    loadStepping([](eng::Scene& s) { meshAt(s, "Quad", quad()); });
+    loadStepping([](eng::Scene& s) { meshAt(s, "Quad", splitQuad()); });
     const struct {
         Vec3 point;
         int triangle;
@@ -137,7 +137,7 @@ TEST_F(MeshColliders, OtherCollidersReportNoTriangle) {
 }
 
 TEST_F(MeshColliders, AnEditedMeshIsTakenAtTheNextStep) {
-    loadStepping([](eng::Scene& s) { meshAt(s, "Quad", quad()); });
+    loadStepping([](eng::Scene& s) { meshAt(s, "Quad", splitQuad()); });
     RaycastHit hit;
     ASSERT_TRUE(rayAt({1.5f, 0.25f, 0}, hit));
     eng::Mesh& own = object("Quad").getComponent<eng::MeshFilter>()->mesh();
@@ -164,7 +164,7 @@ TEST_F(MeshColliders, WithoutAMeshItIsReportedAndHitsNothing) {
 
 TEST_F(MeshColliders, BoundsFollowTheMeshAndThePose) {
     loadStepping([](eng::Scene& s) {
-        eng::GameObject& o = meshAt(s, "Quad", quad(), {10, 0, 0});
+        eng::GameObject& o = meshAt(s, "Quad", splitQuad(), {10, 0, 0});
         o.transform().setLocalScale({2, 2, 2});
     });
     const eng::Bounds b = object("Quad").getComponent<eng::MeshCollider>()->bounds();

@@ -2,6 +2,7 @@
 // record, starting inside, current transforms, and refused input.
 #include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsScene.h"
+#include "tests/engine/support/CreatureLayer.h"
 #include "tests/engine/support/Near.h"
 
 #include <gmock/gmock.h>
@@ -15,9 +16,6 @@ namespace {
 using eng::Physics;
 using eng::RaycastHit;
 using eng::Vec3;
-
-constexpr int creatureLayer = 13;
-constexpr int creatureMask = 8192;
 
 // Along +x from the origin: a trigger at 2, a plain box at 5 (layer 0), a
 // box on the creature layer at 10 with a kinematic body, a floor below.

@@ -23,7 +23,7 @@ using ::testing::IsEmpty;
 // A behaviour only the kept object has, for finds by type.
 class Marker : public eng::BehaviourOf<Marker> {};
 
-eng::Routine ticks(Probe& p) {
+eng::Routine tickEachFrame(Probe& p) {
     for (;;) {
         co_await eng::NextFrame{};
         p.note("tick");
@@ -80,7 +80,7 @@ TEST_F(KeptObjects, RoutinesAndTimedCallsGoOnAcrossLoads) {
     startThree();
     Probe& keeper = keep();
     const eng::Ref<Probe> handle(keeper);
-    keeper.startRoutine(ticks(keeper));
+    keeper.startRoutine(tickEachFrame(keeper));
     keeper.invokeRepeating("Ping", 0.05f, 0.1f);
     Journal::clear();
     for (const char* next : {"Second", "Third", "First"}) {

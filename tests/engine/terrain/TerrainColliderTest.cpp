@@ -24,7 +24,7 @@ using eng::Vec3;
 // its corner at (-32, -5, -32): the surface is at y = 0.
 constexpr Vec3 corner{-32, -5, -32};
 
-eng::GameObject& ground(eng::Scene& s) {
+eng::GameObject& flatGround(eng::Scene& s) {
     eng::GameObject& o = s.createObject("Ground");
     o.tag = "Terrain";
     o.transform().setPosition(corner);
@@ -44,7 +44,7 @@ void dig(int x, int z, int cells, float value) {
 class TerrainField : public PhysicsTest {};
 
 TEST_F(TerrainField, ARayDownLandsOnTheSurfaceAndFollowsADugBlock) {
-    loadStepping([](eng::Scene& s) { ground(s); });
+    loadStepping([](eng::Scene& s) { flatGround(s); });
     RaycastHit hit;
     ASSERT_TRUE(Physics::raycast({3.3f, 20, -7.6f}, {0, -1, 0}, hit));
     EXPECT_EQ(&hit.collider->gameObject(), &object("Ground"));
@@ -62,7 +62,7 @@ TEST_F(TerrainField, ARayDownLandsOnTheSurfaceAndFollowsADugBlock) {
 }
 
 TEST_F(TerrainField, ARayMissesOffTheMapAndPassesOutFromBelowTheSurface) {
-    loadStepping([](eng::Scene& s) { ground(s); });
+    loadStepping([](eng::Scene& s) { flatGround(s); });
     RaycastHit hit;
     EXPECT_FALSE(Physics::raycast({40, 20, 0}, {0, -1, 0}, hit));
     EXPECT_FALSE(Physics::raycast({0, -1, 0}, {0, 1, 0}, hit)) << "starting in the ground";
@@ -70,7 +70,7 @@ TEST_F(TerrainField, ARayMissesOffTheMapAndPassesOutFromBelowTheSurface) {
 
 TEST_F(TerrainField, AKinematicBoxMovedIntoTheGroundCollides) {
     loadStepping([](eng::Scene& s) {
-        contactProbe(ground(s), "ground");
+        contactProbe(flatGround(s), "ground");
         eng::GameObject& box = boxAt(s, "Bucket", {0, 2, 0});
         bodyOn(box, true);
         contactProbe(box, "bucket");
@@ -88,7 +88,7 @@ TEST_F(TerrainField, AKinematicBoxMovedIntoTheGroundCollides) {
 
 TEST_F(TerrainField, ADynamicBoxRestsOnTheSurfaceAndFallsIntoAPitDugUnderIt) {
     loadStepping([](eng::Scene& s) {
-        ground(s);
+        flatGround(s);
         bodyOn(boxAt(s, "Crate", {0.5f, 1.0f, 0.5f}), false);
     });
     frames(60);
@@ -100,7 +100,7 @@ TEST_F(TerrainField, ADynamicBoxRestsOnTheSurfaceAndFallsIntoAPitDugUnderIt) {
 
 TEST_F(TerrainField, ATriggerInTheGroundStopsTouchingOnceThePitIsDugBelowIt) {
     loadStepping([](eng::Scene& s) {
-        ground(s);
+        flatGround(s);
         eng::GameObject& zone = boxAt(s, "Zone", {0, 0, 0}, {1, 1, 1}, true);
         bodyOn(zone, true);
         contactProbe(zone, "zone");

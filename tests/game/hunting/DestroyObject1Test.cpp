@@ -14,6 +14,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/time/Time.h"
 #include "kits/fpskit/ObjectPool.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -28,7 +29,7 @@ using kits::fpskit::ObjectPool;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 constexpr int corpseIndex = 9;
 
 class DestroyObject1Test : public testing_support::EngineTest {

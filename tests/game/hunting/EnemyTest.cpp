@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -26,7 +27,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 
 class EnemyTest : public testing_support::EngineTest {
 protected:

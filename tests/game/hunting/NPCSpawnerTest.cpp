@@ -28,6 +28,7 @@
 #include "kits/fpskit/OffMeshHandler.h"
 #include "kits/fpskit/WaveManager.h"
 #include "kits/fpskit/WaypointGroup.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -47,7 +48,7 @@ using kits::fpskit::WaveManager;
 using kits::fpskit::WaypointGroup;
 using ::testing::HasSubstr;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 constexpr int deerIndex = 1;
 constexpr int boarIndex = 2;
 constexpr int corpseOffset = 8;

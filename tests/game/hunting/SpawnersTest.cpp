@@ -19,6 +19,7 @@
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
 #include "engine/time/Time.h"
+#include "tests/support/Steps.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +37,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr float step = 1.0f / 64.0f;
+using testing_support::step;
 
 class SpawnersTest : public testing_support::EngineTest {
 protected:

@@ -35,7 +35,7 @@ using kits::vehicle::VehicleController;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-constexpr float step = 0.02f; // one frame, one physics step
+constexpr float physicsStep = 0.02f; // one frame, one physics step
 
 eng::GameObject& machine(eng::Scene& s, const std::string& name, eng::Vec3 at) {
     eng::GameObject& o = s.createObject(name);
@@ -58,7 +58,7 @@ protected:
         eng::SceneRegistry scenes;
         scenes.add("Site", std::move(build));
         eng::EngineSettings settings;
-        settings.realStep = step;
+        settings.realStep = physicsStep;
         start(std::move(scenes), {}, settings);
     }
     // Flat ground, the excavator with a track, and `extra`.
@@ -81,7 +81,7 @@ protected:
     void drive(float throttle) { engine().input().setAxis("Drive Throttle", throttle); }
     // Frames until the game time reaches `s` seconds.
     void runUntil(float s) {
-        while (eng::Time::time() < s - step * 0.5f) {
+        while (eng::Time::time() < s - physicsStep * 0.5f) {
             frames(1);
         }
     }
@@ -165,7 +165,7 @@ TEST_F(TrackAndTrafficTest, SlowingDownNeverThrowsTheTrackBackwards) {
     // At speed 1 it goes on from there, forward only.
     vehicle("Excavator").maxspeed = 1.0f;
     float last = trackOffset();
-    while (eng::Time::time() < 3.0f - step * 0.5f) {
+    while (eng::Time::time() < 3.0f - physicsStep * 0.5f) {
         frames(1);
         EXPECT_LE(trackOffset(), last) << "at " << eng::Time::time() << " s";
         last = trackOffset();

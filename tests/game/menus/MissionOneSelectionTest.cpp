@@ -85,16 +85,16 @@ protected:
     float barValue() { return object("Screen/Bar").getComponent<eng::Slider>()->value(); }
 };
 
-struct Counter {
+struct TankCounter {
     int stored; // "Tank1" before the list opens; absent when below -100
     int kept;   // "Tank1" after
     int tweenBefore;
     int shown; // the card shown first, and `tweenCheck` after
 };
-class LevelCounter : public LevelListTest, public ::testing::WithParamInterface<Counter> {};
+class LevelCounter : public LevelListTest, public ::testing::WithParamInterface<TankCounter> {};
 
 TEST_P(LevelCounter, UnlocksTheFirstCardsAndShowsTheCardAfterTheLastPlayed) {
-    const Counter c = GetParam();
+    const TankCounter c = GetParam();
     if (c.stored > -100) {
         setPref("Tank1", c.stored);
     }
@@ -113,14 +113,15 @@ TEST_P(LevelCounter, UnlocksTheFirstCardsAndShowsTheCardAfterTheLastPlayed) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Counters, LevelCounter,
-    ::testing::Values(Counter{-1000, 1, 0, 0}, // a fresh install
-                      Counter{0, 1, 0, 0}, Counter{-4, 1, 0, 0}, Counter{3, 3, 2, 2},
-                      Counter{9, 9, 8, 8},
+    ::testing::Values(TankCounter{-1000, 1, 0, 0}, // a fresh install
+                      TankCounter{0, 1, 0, 0}, TankCounter{-4, 1, 0, 0}, TankCounter{3, 3, 2, 2},
+                      TankCounter{9, 9, 8, 8},
                       // all ten open: stored back as 10 and the carousel starts over
-                      Counter{10, 10, 7, 0}, Counter{12, 10, 4, 0},
+                      TankCounter{10, 10, 7, 0}, TankCounter{12, 10, 4, 0},
                       // a position past the last card (Next after the last level) or
                       // below the first shows the first card
-                      Counter{5, 5, 10, 0}, Counter{5, 5, 57, 0}, Counter{5, 5, -1, 0}));
+                      TankCounter{5, 5, 10, 0}, TankCounter{5, 5, 57, 0},
+                      TankCounter{5, 5, -1, 0}));
 
 TEST_F(LevelListTest, OpeningSetsTimeRunningAgain) {
     open(

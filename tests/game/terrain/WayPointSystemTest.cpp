@@ -48,7 +48,7 @@ const eng::Vec3 WallGateAt{-40, 0, 0};
 const eng::Vec3 RockAt{-80, 0, 20};
 const eng::Vec3 CarAt{-120, 0, 20};
 const eng::Color Yellow{1, 0.8f, 0, 1};
-const eng::Color Black{0, 0, 0, 1};
+const eng::Color opaqueBlack{0, 0, 0, 1};
 
 eng::GameObject& block(eng::Scene& s, const std::string& name, eng::Vec3 at, eng::Vec3 size,
                        bool trigger = false, eng::GameObject* parent = nullptr) {
@@ -77,7 +77,7 @@ protected:
         eng::resetStatics();
         eng::Debug::sink().clear();
         paint = std::make_shared<eng::Material>("Body");
-        paint->color = Black;
+        paint->color = opaqueBlack;
         Build build = [setup, paintRef = paint](eng::Scene& s, eng::GameObject&) {
             block(s, "Ground", {0, -1, 0}, {600, 1, 600});
             for (const Group& g : Groups) {
@@ -136,7 +136,7 @@ protected:
                                &s.createObject("Smoke", &machine)};
             route.Objs = {paintRef};
             route.objcolor = {Yellow};
-            route.black = Black;
+            route.black = opaqueBlack;
             if (setup.spoil) {
                 setup.spoil(route);
             }
@@ -339,7 +339,7 @@ TEST_F(WayPointSystemTest, TheFirstWallWrecksTheMachineOnceAndOtherContactsSound
                     testing::Contains(std::string("Hit A Wall   ") + c.wallName));
         EXPECT_TRUE(active("Machine/Sparks"));
         EXPECT_TRUE(active("Machine/Smoke"));
-        EXPECT_EQ(paint->color, Black);
+        EXPECT_EQ(paint->color, opaqueBlack);
         EXPECT_FALSE(vehicle().canControl());
         EXPECT_FALSE(vehicle().engineRunning());
         EXPECT_TRUE(failurePending());
