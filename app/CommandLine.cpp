@@ -42,6 +42,11 @@ struct RawRun {
 
 void addFolderOptions(CLI::App& command, GameFolders& folders) {
     command
+        .add_option("--data", folders.dataDir,
+                    "Data folder, the numbers designers tune (default: data beside the "
+                    "executable, else the source tree's content/data)")
+        ->type_name("DIR");
+    command
         .add_option("--streaming", folders.streamingDir,
                     "Streaming-assets folder (default: the build's copy of content/streaming)")
         ->type_name("DIR");

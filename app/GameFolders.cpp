@@ -1,6 +1,7 @@
 #include "app/GameFolders.h"
 
 #include "app/Printable.h"
+#include "content/DataFolder.h"
 #include "engine/app/Application.h"
 
 #include <fmt/format.h>
@@ -29,6 +30,21 @@ void checkFolder(const std::string& folder) {
     }
 }
 
+// The folder asked for, or the default one, must hold every data file.
+void checkData(const std::string& folder) {
+    const std::filesystem::path used =
+        folder.empty() ? content::DataFolder::byDefault() : std::filesystem::path(folder);
+    const std::string problem = content::DataFolder::problem(used);
+    if (problem.empty()) {
+        return;
+    }
+    if (folder.empty()) {
+        throw GameFolderError(fmt::format("the data folder \"{}\": {}; name one with --data DIR",
+                                          printable(used.string()), printable(problem)));
+    }
+    throw GameFolderError(fmt::format("--data \"{}\": {}", printable(folder), printable(problem)));
+}
+
 void checkConfig(const std::string& file) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file)) {
@@ -40,6 +56,7 @@ void checkConfig(const std::string& file) {
 } // namespace
 
 void checkGameFolders(const GameFolders& folders) {
+    checkData(folders.dataDir);
     if (!folders.streamingDir.empty()) {
         checkFolder(folders.streamingDir);
     }
@@ -55,6 +72,7 @@ void applyGameFolders(const GameFolders& folders, eng::ApplicationState& applica
         folders.streamingDir.empty() ? std::string(SNOWBOUND_STREAMING_DIR) : folders.streamingDir;
     application.streamingAssetsPath = absolute(streaming);
     application.configPath = folders.configFile.empty() ? "" : absolute(folders.configFile);
+    content::DataFolder::use(folders.dataDir);
 }
 
 } // namespace app

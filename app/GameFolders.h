@@ -1,7 +1,8 @@
 #pragma once
-// Where a run finds the game's outside files: the streaming-assets folder
-// (the consent pictures and the privacy text, in the game's own subfolder)
-// and the game's configuration file.
+// Where a run finds the game's outside files: the data folder (the numbers
+// designers tune), the streaming-assets folder (the consent pictures and the
+// privacy text, in the game's own subfolder) and the game's configuration
+// file.
 #include <exception>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@ struct ApplicationState;
 namespace app {
 
 struct GameFolders {
+    std::string dataDir;      // empty: `data` beside the executable, else content/data
     std::string streamingDir; // empty: the build's copy of content/streaming
     std::string configFile;   // empty: no configuration file
 };
@@ -27,9 +29,10 @@ private:
 };
 
 // Throws GameFolderError naming the option and the path when a folder asked
-// for is no folder or the configuration file cannot be read.
+// for is no folder, the data folder in use lacks a data file, or the
+// configuration file cannot be read.
 void checkGameFolders(const GameFolders& folders);
-// Sets both, as absolute paths, for the run.
+// Sets them, as absolute paths, for the run.
 void applyGameFolders(const GameFolders& folders, eng::ApplicationState& application);
 
 } // namespace app

@@ -1,15 +1,13 @@
 #include "content/DataFile.h"
 
+#include "content/DataFolder.h"
+
 #include <fmt/format.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-
-#ifndef SNOWBOUND_DATA_DIR
-#error "SNOWBOUND_DATA_DIR must name the content/data folder"
-#endif
 
 namespace content {
 
@@ -126,11 +124,10 @@ DataFile::DataFile(std::string name, json json)
     : name_(std::move(name)), json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
 
 DataFile DataFile::load(std::string_view name) {
-    const std::string shown = "content/data/" + std::string(name);
-    const std::filesystem::path path = std::filesystem::path(SNOWBOUND_DATA_DIR) / name;
-    std::ifstream in(path, std::ios::binary);
+    const std::string shown = (DataFolder::path() / name).string();
+    std::ifstream in(shown, std::ios::binary);
     if (!in) {
-        throw BadData(fmt::format("{}: cannot be read (looked in {})", shown, path.string()));
+        throw BadData(fmt::format("{}: cannot be read", shown));
     }
     std::ostringstream text;
     text << in.rdbuf();

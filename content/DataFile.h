@@ -1,7 +1,8 @@
 #pragma once
-// The numbers designers tune, read from JSON files under content/data/ when a
-// scene is built. Every read names the file and the field, so a wrong value
-// fails the scene's build with a message that says where to look.
+// The numbers designers tune, read from JSON files of the data folder
+// (DataFolder: content/data/ or the run's own) when a scene is built. Every
+// read names the file and the field, so a wrong value fails the scene's build
+// with a message that says where to look.
 #include "engine/core/Math.h"
 
 #include <nlohmann/json.hpp>
@@ -58,7 +59,8 @@ private:
 
 class DataFile {
 public:
-    // content/data/<name>; throws BadData when it is missing or not JSON.
+    // <data folder>/<name>, named by that path; throws BadData when it is
+    // missing or not JSON.
     static DataFile load(std::string_view name);
     DataField root() const { return DataField(json_, name_, "", *json_); }
 

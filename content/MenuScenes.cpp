@@ -4,6 +4,7 @@
 #include "content/ConsentScene.h"
 #include "content/DataFile.h"
 #include "content/SceneKit.h"
+#include "content/SnowMissions.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/BackToMainMenuAd.h"
@@ -196,7 +197,9 @@ void buildModeListScene(eng::Scene& scene) {
     addSelectionAds(scene, canvas, "modeList");
 }
 
+// The line-up a card shows follows its level's mission.
 void buildLevelListScene(eng::Scene& scene) {
+    loadSnowMissions();
     const DataField cards = menuData("levelList")["cards"];
     eng::GameObject& canvas = addCanvas(scene);
     auto& list = addScreen<MissionOneSelection>(scene, "LevelList");

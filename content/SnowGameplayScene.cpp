@@ -3,6 +3,7 @@
 #include "content/LevelFlow.h"
 #include "content/SceneKit.h"
 #include "content/SnowMachines.h"
+#include "content/SnowMissions.h"
 #include "engine/audio/AudioSource.h"
 #include "game/menus/ChangeEnviroment.h"
 #include "kits/envswitch/EnvironmentSwitcher.h"
@@ -26,7 +27,9 @@ void addEnvironment(eng::Scene& scene) {
 
 } // namespace
 
+// The level kinds come first: the machines, sites and roads are built for them.
 void buildSnowGameplayScene(eng::Scene& scene) {
+    loadSnowMissions();
     eng::GameObject& camera = addMainCamera(scene);
     auto& music = *camera.getComponent<eng::AudioSource>();
     music.clip = eng::AudioClip{"GameplayMusic"};

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/machines/RotationHelper.h"
 #include "game/machines/parentTrigger.h"
+#include "game/state/MissionKinds.h"
 #include "game/terrain/Digger.h"
 #include "game/terrain/RaiseLowerTerrain.h"
 #include "game/terrain/Spawncontrol.h"
@@ -74,11 +75,36 @@ eng::Transform& addRouteGroup(eng::Scene& scene, std::string name, const DataFie
     return group.transform();
 }
 
-std::vector<eng::Ref<eng::Transform>> addRouteGroups(eng::Scene& scene, std::string_view machine,
+// A machine follows its route entries in the order of the levels it is
+// guided at (MissionKinds::routeEntry); a hidden group is left for the scene
+// to show.
+void checkRouteOrder(const DataField& route, Machine driver, std::string_view machine,
+                     std::size_t entry) {
+    if (route.has("hidden") && route["hidden"].flag()) {
+        return;
+    }
+    const DataField level = route["level"];
+    const int index = level.wholeNumber(0, snowLevels - 1);
+    const int follows = MissionKinds::routeEntry(driver, index);
+    if (follows < 0) {
+        level.fail(fmt::format("the {} follows no route at level {}, by its mission in "
+                               "machines.json",
+                               machine, index));
+    }
+    if (static_cast<std::size_t>(follows) != entry) {
+        level.fail(fmt::format("the {} follows its route entry {} at level {}, by the levels' "
+                               "missions in machines.json, not entry {}",
+                               machine, follows, index, entry));
+    }
+}
+
+std::vector<eng::Ref<eng::Transform>> addRouteGroups(eng::Scene& scene, Machine driver,
+                                                     std::string_view machine,
                                                      const DataField& routes,
                                                      eng::Vec3 waypointSize, std::size_t& most) {
     std::vector<eng::Ref<eng::Transform>> groups;
     for (std::size_t i = 0; i < routes.size(); ++i) {
+        checkRouteOrder(routes[i], driver, machine, i);
         groups.emplace_back(
             &addRouteGroup(scene, fmt::format("{}Route{}", machine, i), routes[i], waypointSize));
         most = std::max(most, routes[i]["waypoints"].size());
@@ -114,22 +140,24 @@ void addRoutes(eng::Scene& scene, const RoadMachines& m, const DataField& data) 
     struct Driver {
         eng::GameObject& root;
         eng::GameObject& body;
+        Machine driver;
         const char* machine;
         bool WayPointSystem::*flag;
         std::vector<eng::Ref<eng::Transform>> WayPointSystem::*groups;
     };
     const Driver drivers[] = {
-        {m.truck, m.truck, "truck", &WayPointSystem::Truck, &WayPointSystem::TruckWaypointGroup},
-        {m.excavator, m.excavator, "excavator", &WayPointSystem::Excavator,
+        {m.truck, m.truck, Machine::Truck, "truck", &WayPointSystem::Truck,
+         &WayPointSystem::TruckWaypointGroup},
+        {m.excavator, m.excavator, Machine::Excavator, "excavator", &WayPointSystem::Excavator,
          &WayPointSystem::ExcavatorWayPointGroup},
-        {m.loader, m.loaderBody, "loader", &WayPointSystem::Loader,
+        {m.loader, m.loaderBody, Machine::Loader, "loader", &WayPointSystem::Loader,
          &WayPointSystem::LoaderWayPointGroup},
     };
     for (const Driver& d : drivers) {
         WayPointSystem& route = addGuidance(scene, d.root, d.body, paint, d.machine);
         route.*d.flag = true;
         std::size_t most = 0;
-        route.*d.groups = addRouteGroups(scene, d.machine, routes[d.machine], size, most);
+        route.*d.groups = addRouteGroups(scene, d.driver, d.machine, routes[d.machine], size, most);
         route.waypoints.resize(most);
     }
 }
@@ -265,10 +293,26 @@ void addTraffic(eng::Scene& scene, eng::GameObject& level, const DataField& data
     }
 }
 
+// The road clearing's level, by the levels' missions; -1 for none.
+int roadClearingLevel() {
+    for (int level = 0; level < MissionKinds::count(); ++level) {
+        if (MissionKinds::is(level, Mission::RoadClearing)) {
+            return level;
+        }
+    }
+    return -1;
+}
+
+// Under the content root of the road clearing's level.
 void addRoadNetwork(eng::Scene& scene, const RoadMachines& m, const DataField& road) {
-    eng::GameObject* level = scene.findByPath("Levels/Level8");
+    const int index = roadClearingLevel();
+    if (index < 0) {
+        road.fail("the road network needs a level whose mission is \"road clearing\" "
+                  "(machines.json)");
+    }
+    eng::GameObject* level = scene.findByPath(fmt::format("Levels/Level{}", index));
     if (level == nullptr) {
-        road.fail("the road network needs the content root Levels/Level8");
+        road.fail(fmt::format("the road network needs the content root Levels/Level{}", index));
     }
     eng::GameObject& network = scene.createObject("RoadNetwork", level);
     addWalls(scene, network, road["walls"]);

@@ -5,14 +5,13 @@
 #include "game/flow/GameManager1.h"
 #include "game/state/Counting.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "kits/actioncam/ActionCamHit.h"
 
 #include <algorithm>
 
 namespace {
 constexpr float RearmDelay = 3.0f;
-// The road-clearing level succeeds on any report, whatever its objectives.
-constexpr int RoadClearingLevel = 8;
 constexpr float HintShowAfter = 0.1f;
 constexpr float HintHideAfter = 5.0f;
 constexpr float LastHintShowAfter = 3.0f;
@@ -93,7 +92,8 @@ void ObjectiveHandler::InitObjeiveMech() {
 
 void ObjectiveHandler::EnemyKilled() {
     invoke<&ObjectiveHandler::setcheck>(RearmDelay);
-    if (GlobalScripts::CurrLevelIndex == RoadClearingLevel) {
+    // The road clearing succeeds on any report, whatever its objectives.
+    if (MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::RoadClearing)) {
         requestSuccess();
     }
     const Objective* objective = currentObjective();

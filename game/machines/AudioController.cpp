@@ -2,13 +2,12 @@
 
 #include "engine/log/Log.h"
 #include "game/machines/EdgeLatch.h"
+#include "game/state/MissionKinds.h"
 
 namespace {
 constexpr std::size_t BoomKnock = 0;
 constexpr std::size_t EndStopKnock = 1;
 constexpr std::size_t BucketFilling = 2;
-constexpr int BucketEmptyingLevel = 6; // the level with its own emptying noise
-constexpr int TruckDumpingLevel = 7;   // the level with its own dumping noise
 } // namespace
 
 void AudioController::start() {
@@ -95,11 +94,13 @@ void AudioController::bucketFillingChannel() {
         [this] { playOnce(BucketFilling); }, [] {});
 }
 
-// The noise object is chosen by the level at each start and each stop.
+// The noise object is chosen by the level at each start and each stop: the
+// second loading and the second dumping have noises of their own.
 void AudioController::bucketEmptingChannel() {
     const auto noise = [this]() -> const eng::Ref<eng::GameObject>& {
-        return GlobalScripts::CurrLevelIndex == BucketEmptyingLevel ? BucketEmptySound1
-                                                                    : BucketEmptySound;
+        return MissionKinds::isSecond(GlobalScripts::CurrLevelIndex, Mission::Loading)
+                   ? BucketEmptySound1
+                   : BucketEmptySound;
     };
     onEdges(
         GlobalScripts::BucketAudioEmpting, OnetimeBucketEmptingSound,
@@ -108,8 +109,9 @@ void AudioController::bucketEmptingChannel() {
 
 void AudioController::truckEmptingChannel() {
     const auto noise = [this]() -> const eng::Ref<eng::GameObject>& {
-        return GlobalScripts::CurrLevelIndex == TruckDumpingLevel ? TruckEmptySound1
-                                                                  : TruckEmptySound;
+        return MissionKinds::isSecond(GlobalScripts::CurrLevelIndex, Mission::Dumping)
+                   ? TruckEmptySound1
+                   : TruckEmptySound;
     };
     onEdges(
         GlobalScripts::TruckAudioEmpting, OnetimeTruckEmptingSound,

@@ -5,6 +5,7 @@
 #include "game/flow/ObjectiveHandler.h"
 #include "game/machines/ExcavatorManager.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "kits/vehicle/VehicleController.h"
 
 #include <array>
@@ -14,7 +15,6 @@ namespace {
 constexpr std::string_view ManagerTag = "ExcavatorManager";
 // Exact, case-sensitive: "truck" does not count.
 constexpr std::array<std::string_view, 3> Machines{"Truck", "Excavator", "wheel loader"};
-constexpr std::array<int, 5> DriveLevels{0, 1, 4, 5, 8};
 constexpr float ReportDelay = 3.0f;
 constexpr float RearmDelay = 2.0f;
 constexpr float DumpSiteBrake = 200.0f;
@@ -37,15 +37,6 @@ template <class Call> void reportingFaults(Call&& call) {
     } catch (const eng::MissingReferenceError& fault) {
         eng::Debug::logError(fault.what());
     }
-}
-
-bool isDriveLevel(int level) {
-    for (int drive : DriveLevels) {
-        if (drive == level) {
-            return true;
-        }
-    }
-    return false;
 }
 } // namespace
 
@@ -83,13 +74,13 @@ void Checkpoint::reachedBy(eng::Collider& col) {
     CheckOneTime = false;
     invoke<&Checkpoint::success>(ReportDelay);
     const int level = GlobalScripts::CurrLevelIndex;
-    if (isDriveLevel(level)) {
+    if (MissionKinds::endsAtCheckpoint(level)) {
         if (ExcavatorManager* m = manager()) {
             reportingFaults([m] { m->LevelSuccess(); });
         }
     }
     invoke<&Checkpoint::setcheck>(RearmDelay);
-    if (level == 3 || level == 7) {
+    if (MissionKinds::is(level, Mission::Dumping)) {
         endDumpDrive(level, col);
     }
     gameObject().setActive(false);
@@ -99,7 +90,7 @@ void Checkpoint::endDumpDrive(int level, eng::Collider& col) {
     GlobalScripts::SuccessCondition = true;
     if (ExcavatorManager* m = manager()) {
         reportingFaults([m, level] {
-            if (level == 3) {
+            if (MissionKinds::isFirst(level, Mission::Dumping)) {
                 m->LevelfourSuccessPosition();
             } else {
                 m->LevelEightSuccessPosition();

@@ -4,6 +4,7 @@
 #include "game/machines/FreeLookCam1.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "kits/minimap/MinimapController.h"
 #include "kits/vehicle/MobileButtons.h"
 #include "kits/vehicle/ShowcaseCamera.h"
@@ -11,7 +12,7 @@
 #include "kits/vehicle/VehicleCameraSettings.h"
 #include "kits/vehicle/VehicleController.h"
 
-#include <initializer_list>
+#include <iterator>
 
 namespace {
 using kits::vehicle::MobileButtons;
@@ -20,7 +21,6 @@ using kits::vehicle::VehicleCamera;
 using kits::vehicle::VehicleCameraSettings;
 using kits::vehicle::VehicleController;
 
-constexpr int RoadClearingLevel = 8;
 constexpr float CamPositionDelay = 2.0f;
 constexpr float TouchHintSeconds = 6.0f;
 constexpr float LevelEndBrake = 20000.0f;
@@ -28,21 +28,12 @@ constexpr float DumpSiteBrake = 2000.0f;
 constexpr int TouchButtons = MobileButtons::Touch;
 constexpr int SteeringWheel = MobileButtons::SteeringWheel;
 
+// Where the vehicle camera orbits at the first and the second loading.
 struct Orbit {
-    int level;
     float x;
     float y;
 };
-constexpr Orbit LoadingLevelOrbits[] = {{2, 173.0f, 4.0f}, {6, 222.0f, 21.0f}};
-
-bool isDriveLevel(int level) {
-    for (int drive : {0, 1, 4, 5, 8}) {
-        if (level == drive) {
-            return true;
-        }
-    }
-    return false;
-}
+constexpr Orbit LoadingOrbits[] = {{173.0f, 4.0f}, {222.0f, 21.0f}};
 
 // Its world position first, then its world rotation.
 void place(eng::GameObject& machine, const eng::Transform& pose) {
@@ -163,35 +154,31 @@ void ExcavatorManager::start() {
     reportingFaults([this] { startRoutine(Tuchtextoff(&need(TuchText, "TuchText"))); });
 }
 
-// Beyond level 8 no machine is set up.
+// A level with no snow mission sets up no machine. The second loading parks
+// the excavator too and keeps its camera distance.
 void ExcavatorManager::setUpLevel() {
-    switch (Currlevel) {
-    case 0:
-    case 4:
+    const bool secondRound = MissionKinds::round(Currlevel) == 1;
+    switch (MissionKinds::of(Currlevel)) {
+    case Mission::DriveTruck:
         setUpDriveToSite();
         break;
-    case 1:
-    case 5:
+    case Mission::DriveExcavator:
         setUpExcavatorDrive();
         break;
-    case 2:
-        setUpLoading(false, true);
+    case Mission::Loading:
+        setUpLoading(secondRound, !secondRound);
         break;
-    case 6:
-        setUpLoading(true, false);
-        break;
-    case 3:
-    case 7:
+    case Mission::Dumping:
         setUpTruckDrive();
         break;
-    case RoadClearingLevel:
+    case Mission::RoadClearing:
         setUpRoadClearing();
         break;
-    default:
+    case Mission::None:
         return;
     }
     placeMachines();
-    if (Currlevel == 2 || Currlevel == 6) {
+    if (MissionKinds::is(Currlevel, Mission::Loading)) {
         invoke<&ExcavatorManager::setcamposition>(CamPositionDelay);
     }
 }
@@ -291,7 +278,8 @@ void ExcavatorManager::placeMachines() {
     if (poses.UsingExcavatorPosition) {
         place(need(Excavator, "Excavator"), poseOf(poses.ExcavatorPosition, "ExcavatorPosition"));
     }
-    if (Currlevel == RoadClearingLevel && poses.UsingWheelLoaderPosition && Loader) {
+    if (MissionKinds::is(Currlevel, Mission::RoadClearing) && poses.UsingWheelLoaderPosition &&
+        Loader) {
         place(*Loader, poseOf(poses.WheelLoaderPosition, "WheelLoaderPosition"));
     }
 }
@@ -418,16 +406,17 @@ void ExcavatorManager::CheckDrivo() {
 // --- level ends -------------------------------------------------------------------
 
 void ExcavatorManager::setcamposition() {
-    for (const Orbit& orbit : LoadingLevelOrbits) {
-        if (GlobalScripts::CurrLevelIndex == orbit.level) {
-            vehicleCamera().setOrbitPosition(orbit.x, orbit.y);
-        }
+    const int level = GlobalScripts::CurrLevelIndex;
+    const int round = MissionKinds::round(level);
+    if (MissionKinds::is(level, Mission::Loading) && round < std::ssize(LoadingOrbits)) {
+        const Orbit& orbit = LoadingOrbits[round];
+        vehicleCamera().setOrbitPosition(orbit.x, orbit.y);
     }
 }
 
 // The driven machine stops for good and the showcase camera circles it.
 void ExcavatorManager::LevelSuccess() {
-    if (!isDriveLevel(Currlevel)) {
+    if (!MissionKinds::endsAtCheckpoint(Currlevel)) {
         return;
     }
     vehicleOf(currentplayer, "currentplayer").brakeInput = LevelEndBrake;
@@ -441,13 +430,13 @@ void ExcavatorManager::LevelSuccess() {
 }
 
 void ExcavatorManager::LevelfourSuccessPosition() {
-    if (Currlevel == 3 && GlobalScripts::SuccessCondition) {
+    if (MissionKinds::isFirst(Currlevel, Mission::Dumping) && GlobalScripts::SuccessCondition) {
         succeedAt(levelfourSuccessPosition, "levelfourSuccessPosition");
     }
 }
 
 void ExcavatorManager::LevelEightSuccessPosition() {
-    if (Currlevel == 7 && GlobalScripts::SuccessCondition) {
+    if (MissionKinds::isSecond(Currlevel, Mission::Dumping) && GlobalScripts::SuccessCondition) {
         succeedAt(levelEightSuccessPosition, "levelEightSuccessPosition");
     }
 }

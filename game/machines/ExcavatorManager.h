@@ -86,11 +86,11 @@ private:
     enum class Mode { Drivo, Excavator, Truck, Loader };
 
     void setUpLevel();
-    void setUpDriveToSite();                                  // levels 0 and 4
-    void setUpExcavatorDrive();                               // levels 1 and 5
-    void setUpLoading(bool parkExcavator, bool nearerCamera); // levels 2 and 6
-    void setUpTruckDrive();                                   // levels 3 and 7
-    void setUpRoadClearing();                                 // level 8
+    void setUpDriveToSite();                                  // the truck drives
+    void setUpExcavatorDrive();                               // the excavator drives
+    void setUpLoading(bool parkExcavator, bool nearerCamera); // the loadings
+    void setUpTruckDrive();                                   // the dumping drives
+    void setUpRoadClearing();
     void placeMachines();
     void bindMinimap();
     void switchMode(Mode mode);

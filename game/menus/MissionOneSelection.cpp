@@ -6,6 +6,7 @@
 #include "game/flow/CustomAnalytics.h"
 #include "game/menus/MenuScreen.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
 
@@ -23,24 +24,20 @@ std::string loadingCaption(float fraction) {
     return "<size=35>" + std::to_string(percent) + "%</size>";
 }
 
-// The vehicle line-up shown after choosing each level; -1 for none.
+// The vehicle line-up shown after choosing a level: that of the machine the
+// level has the player work; -1 for none.
 int vehicleSetFor(int level) {
-    switch (level) {
-    case 8:
+    switch (MissionKinds::worked(level)) {
+    case Machine::Loader:
         return 0;
-    case 0:
-    case 3:
-    case 4:
-    case 7:
+    case Machine::Truck:
         return 1;
-    case 1:
-    case 2:
-    case 5:
-    case 6:
+    case Machine::Excavator:
         return 2;
-    default:
-        return -1;
+    case Machine::None:
+        break;
     }
+    return -1;
 }
 } // namespace
 

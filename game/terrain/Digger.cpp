@@ -8,6 +8,7 @@
 #include "game/machines/parentTrigger.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "game/terrain/RaiseLowerTerrain.h"
 #include "kits/vehicle/ShowcaseCamera.h"
 #include "kits/vehicle/VehicleCamera.h"
@@ -252,9 +253,6 @@ namespace {
 constexpr float LowerBy = -0.0005f; // of the height range, per frame
 constexpr int ExcavatorBlock = 4;
 constexpr int LoaderBlock = 10;
-constexpr int RoadClearingLevel = 8;
-constexpr int LoadingLevelNearer = 6; // uses the `1` bucket and truck-bed objects
-constexpr int DumpingLevelFar = 7;    // uses the `1` truck-bed, pile and particle objects
 constexpr float ParticlesFor = 2.0f;
 constexpr float FillSoundFor = 2.0f;
 constexpr float SuccessAfter = 4.0f;
@@ -270,7 +268,8 @@ struct LoadStep {
     int notice;    // FilledText entry whose notice shows for 4 s
     bool fillsUp;  // the truck-full rule follows
 };
-constexpr std::array<LoadStep, 3> NearerLevelLoads{{
+// The second loading fills its own truck-bed object in three steps.
+constexpr std::array<LoadStep, 3> SecondLoadingLoads{{
     {true, 1, 1, false},
     {false, 3, 3, false},
     {false, 4, 4, true},
@@ -284,7 +283,7 @@ constexpr std::array<LoadStep, 5> LevelLoads{{
 }};
 
 // From 0 the count runs 0, 1, 4 at every level, so the third load fills the truck.
-int nextNearerCount(int count) {
+int nextSecondLoadingCount(int count) {
     const int next = count + 1;
     return next > 2 ? 0 : next;
 }
@@ -381,10 +380,6 @@ void showcaseView(RaiseLowerTerrain& d) {
     vehicleCamera->removeTarget();
 }
 
-bool isLoadingLevel(int level) {
-    return level == 2 || level == LoadingLevelNearer;
-}
-
 // A missing particle object is reported; the dump still counts its load.
 void particlesOn(RaiseLowerTerrain& d) {
     try {
@@ -398,7 +393,7 @@ void truckFull(RaiseLowerTerrain& d) {
     GlobalScripts::TruckisEmpty = false;
     GlobalScripts::TruckisFull = true;
     setActiveIfAssigned(d.TruckCol, false);
-    if (!isLoadingLevel(GlobalScripts::CurrLevelIndex)) {
+    if (!MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::Loading)) {
         return;
     }
     showcaseView(d);
@@ -408,18 +403,27 @@ void truckFull(RaiseLowerTerrain& d) {
     d.invoke<&RaiseLowerTerrain::Success>(SuccessAfter);
 }
 
+// The second loading uses the `1` bucket and truck-bed objects.
+bool atSecondLoading() {
+    return MissionKinds::isSecond(GlobalScripts::CurrLevelIndex, Mission::Loading);
+}
+// The second dumping uses the `1` truck-bed, pile and particle objects.
+bool atSecondDumping() {
+    return MissionKinds::isSecond(GlobalScripts::CurrLevelIndex, Mission::Dumping);
+}
+
 void loadTruck(RaiseLowerTerrain& d) {
-    const bool nearer = GlobalScripts::CurrLevelIndex == LoadingLevelNearer;
-    const LoadStep* steps = nearer ? NearerLevelLoads.data() : LevelLoads.data();
-    const int stepCount = static_cast<int>(nearer ? NearerLevelLoads.size() : LevelLoads.size());
+    const bool second = atSecondLoading();
+    const LoadStep* steps = second ? SecondLoadingLoads.data() : LevelLoads.data();
+    const int stepCount = static_cast<int>(second ? SecondLoadingLoads.size() : LevelLoads.size());
     const int count = d.numberofbuckets;
     if (count >= 0 && count < stepCount) {
         const LoadStep& step = steps[count];
-        eng::GameObject* load = nearer ? d.MudOBJ1.get() : d.MudOBJ.get();
+        eng::GameObject* load = second ? d.MudOBJ1.get() : d.MudOBJ.get();
         if (step.showLoad && load != nullptr) {
             load->setActive(true);
         }
-        placeAt(d, load, nearer ? "MudOBJ1" : "MudOBJ", d.MudPosition, "MudPosition", step.pose);
+        placeAt(d, load, second ? "MudOBJ1" : "MudOBJ", d.MudPosition, "MudPosition", step.pose);
         if (step.fillsUp) {
             if (const eng::Transform* text = entryOf(d.FilledText, FullNotice)) {
                 text->gameObject().setActive(true);
@@ -430,8 +434,8 @@ void loadTruck(RaiseLowerTerrain& d) {
             truckFull(d);
         }
     }
-    d.numberofbuckets = nearer ? nextNearerCount(count) : nextCount(count);
-    setActiveIfAssigned(nearer ? d.BucketMud1 : d.BucketMud, false);
+    d.numberofbuckets = second ? nextSecondLoadingCount(count) : nextCount(count);
+    setActiveIfAssigned(second ? d.BucketMud1 : d.BucketMud, false);
 }
 
 void bucketEmptied(RaiseLowerTerrain& d) {
@@ -498,8 +502,7 @@ void excavatorDig(RaiseLowerTerrain& d) {
     GlobalScripts::bucketfilled = true;
     GlobalScripts::bucketEmpty = false;
     GlobalScripts::bucketMoved = false;
-    const bool nearer = GlobalScripts::CurrLevelIndex == LoadingLevelNearer;
-    setActiveIfAssigned(nearer ? d.BucketMud1 : d.BucketMud, true);
+    setActiveIfAssigned(atSecondLoading() ? d.BucketMud1 : d.BucketMud, true);
     GlobalScripts::BucketAudioFilling = true;
     d.invoke<&RaiseLowerTerrain::AudioOff>(FillSoundFor);
 }
@@ -512,8 +515,7 @@ void tipTruck(RaiseLowerTerrain& d) {
     GlobalScripts::TruckisEmpty = true;
     GlobalScripts::TruckisFull = false;
     GlobalScripts::TruckAudioEmpting = true;
-    const bool far = GlobalScripts::CurrLevelIndex == DumpingLevelFar;
-    setActiveIfAssigned(far ? d.TruckEmptyParticals1 : d.TruckEmptyParticals, true);
+    setActiveIfAssigned(atSecondDumping() ? d.TruckEmptyParticals1 : d.TruckEmptyParticals, true);
     d.startRoutine(DiggingCycle::EmptyTruck(d));
 }
 } // namespace
@@ -524,7 +526,8 @@ void DiggingCycle::notePosition(RaiseLowerTerrain& d, eng::Vec3 point) {
 
 void DiggingCycle::frame(RaiseLowerTerrain& d) {
     dump(d);
-    if (GlobalScripts::LoaderbucketinGround && GlobalScripts::CurrLevelIndex == RoadClearingLevel) {
+    if (GlobalScripts::LoaderbucketinGround &&
+        MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::RoadClearing)) {
         lowerUnder(d, d.diggerPosition1, faults.loaderBucket, "diggerPosition1", LoaderBlock);
     }
     excavatorDig(d);
@@ -532,11 +535,11 @@ void DiggingCycle::frame(RaiseLowerTerrain& d) {
 }
 
 eng::Routine DiggingCycle::EmptyTruck(RaiseLowerTerrain& d) {
-    const bool far = GlobalScripts::CurrLevelIndex == DumpingLevelFar;
-    const eng::Ref<eng::GameObject> load = far ? d.MudOBJ1 : d.MudOBJ;
-    const eng::Ref<eng::GameObject> pile = far ? d.OutsideMudOBj1 : d.OutsideMudOBj;
-    const std::string_view loadField = far ? "MudOBJ1" : "MudOBJ";
-    const std::string_view pileField = far ? "OutsideMudOBj1" : "OutsideMudOBj";
+    const bool second = atSecondDumping();
+    const eng::Ref<eng::GameObject> load = second ? d.MudOBJ1 : d.MudOBJ;
+    const eng::Ref<eng::GameObject> pile = second ? d.OutsideMudOBj1 : d.OutsideMudOBj;
+    const std::string_view loadField = second ? "MudOBJ1" : "MudOBJ";
+    const std::string_view pileField = second ? "OutsideMudOBj1" : "OutsideMudOBj";
     for (const DumpStep& step : DumpSteps) {
         placeAt(d, load.get(), loadField, d.MudPosition, "MudPosition", step.loadPose);
         if (step.pilePose >= 0) {
@@ -560,8 +563,8 @@ eng::Routine DiggingCycle::EmptyTruck(RaiseLowerTerrain& d) {
     co_await eng::WaitForSeconds{DumpEndWait};
 
     eng::Debug::log(std::to_string(eng::Time::time()));
-    const int level = GlobalScripts::CurrLevelIndex;
-    if ((level == 3 || level == DumpingLevelFar) && GlobalScripts::SuccessCondition) {
+    if (MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::Dumping) &&
+        GlobalScripts::SuccessCondition) {
         co_await eng::WaitForSeconds{DumpedSuccessAfter};
         GlobalScripts::SuccessCondition = false;
         GlobalScripts::TruckEmptyAngle = false;

@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "game/terrain/RaiseLowerTerrain.h"
 
 #include <array>
@@ -30,10 +31,6 @@ constexpr std::array<LoadStep, 5> LoadSteps{{
     {false, 3, 3, false},
     {false, 4, 4, true},
 }};
-
-bool isLoadingLevel(int level) {
-    return level == 2 || level == 6;
-}
 
 // The next count: 2 is skipped, so three loads from 0 fill the truck.
 int countOneLoad(int count) {
@@ -179,7 +176,7 @@ void ExcavatorController::fillTruck(RaiseLowerTerrain& d) {
     GlobalScripts::TruckisEmpty = false;
     GlobalScripts::TruckisFull = true;
     setActiveIfAssigned(d.TruckCol, false);
-    if (!isLoadingLevel(GlobalScripts::CurrLevelIndex)) {
+    if (!MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::Loading)) {
         return;
     }
     if (eng::Terrain* field = d.myTerrain.get()) {

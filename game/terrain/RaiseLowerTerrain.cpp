@@ -4,18 +4,21 @@
 #include "game/flow/ObjectiveHandler.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "game/terrain/Digger.h"
 #include "game/terrain/TerrainBlocks.h"
 
 namespace {
 constexpr float TextoffSeconds = 4.0f;
-constexpr int DumpingLevelTwo = 7; // shows the `1` truck load
+constexpr std::size_t RoadTerrain = 2; // the loader digs the road's own terrain
 
-bool isLoadingLevel(int level) {
-    return level == 2 || level == 6;
-}
-bool isDumpingLevel(int level) {
-    return level == 3 || level == 7;
+// Each loading digs the site terrain of its round; each site terrain shows
+// while its round drives to the site or loads there.
+bool showsSiteTerrain(int level, int site) {
+    const Mission kind = MissionKinds::of(level);
+    const bool atSite =
+        kind == Mission::DriveTruck || kind == Mission::DriveExcavator || kind == Mission::Loading;
+    return atSite && MissionKinds::round(level) == site;
 }
 
 // Position and local scale of `pose`; the rotation is kept.
@@ -70,8 +73,9 @@ void RaiseLowerTerrain::awake() {
     chooseTerrain();
 }
 
-// Levels 2, 6 and 8 dig their own terrain; the others keep the configured
-// one. Three independent checks: a fault in one does not skip the others.
+// The loadings and the road clearing dig their own terrain; the others keep
+// the configured one. Independent checks: a fault in one does not skip the
+// other.
 void RaiseLowerTerrain::chooseTerrain() {
     const int level = GlobalScripts::CurrLevelIndex;
     const auto use = [this](std::size_t entry) {
@@ -79,17 +83,14 @@ void RaiseLowerTerrain::chooseTerrain() {
         myTerrain = &chosen;
         chosen.gameObject().setActive(true);
     };
-    if (level == 2) {
-        reportingFaults([&] { use(0); });
-    }
-    if (level == 6) {
-        reportingFaults([&] { use(1); });
+    if (MissionKinds::is(level, Mission::Loading)) {
+        reportingFaults([&] { use(static_cast<std::size_t>(MissionKinds::round(level))); });
     }
     reportingFaults([&] {
-        if (level == 8) {
-            use(2);
+        if (MissionKinds::is(level, Mission::RoadClearing)) {
+            use(RoadTerrain);
         } else {
-            needEntry(Terrain, "Terrain", 2).gameObject().setActive(false);
+            needEntry(Terrain, "Terrain", RoadTerrain).gameObject().setActive(false);
         }
     });
 }
@@ -103,7 +104,7 @@ void RaiseLowerTerrain::start() {
 
 void RaiseLowerTerrain::setUpTruck() {
     const int level = GlobalScripts::CurrLevelIndex;
-    if (isLoadingLevel(level)) {
+    if (MissionKinds::is(level, Mission::Loading)) {
         need(TruckCol, "TruckCol").setActive(true);
         GlobalScripts::TruckEmptyAngle = false;
         GlobalScripts::SuccessConditionforSnow = false;
@@ -111,7 +112,7 @@ void RaiseLowerTerrain::setUpTruck() {
     } else {
         need(TruckCol, "TruckCol").setActive(false);
     }
-    if (isDumpingLevel(level)) {
+    if (MissionKinds::is(level, Mission::Dumping)) {
         FullTruck();
         GlobalScripts::TruckEmptyAngle = false;
     }
@@ -119,12 +120,12 @@ void RaiseLowerTerrain::setUpTruck() {
 
 void RaiseLowerTerrain::showTerrains() {
     const int level = GlobalScripts::CurrLevelIndex;
-    needEntry(Terrain, "Terrain", 0).gameObject().setActive(level < 3);
-    needEntry(Terrain, "Terrain", 1).gameObject().setActive(level > 3 && level < 7);
+    needEntry(Terrain, "Terrain", 0).gameObject().setActive(showsSiteTerrain(level, 0));
+    needEntry(Terrain, "Terrain", 1).gameObject().setActive(showsSiteTerrain(level, 1));
 }
 
 void RaiseLowerTerrain::FullTruck() {
-    const bool second = GlobalScripts::CurrLevelIndex == DumpingLevelTwo;
+    const bool second = MissionKinds::isSecond(GlobalScripts::CurrLevelIndex, Mission::Dumping);
     eng::GameObject& load = second ? need(MudOBJ1, "MudOBJ1") : need(MudOBJ, "MudOBJ");
     load.setActive(true);
     placeAt(load, needEntry(MudPosition, "MudPosition", 4));
@@ -161,12 +162,12 @@ void RaiseLowerTerrain::onApplicationQuit() {
 
 // --- small operations -------------------------------------------------------------
 
+// Each loading has its own bucket-dump particles.
 void RaiseLowerTerrain::ActivateParticals() {
     const int level = GlobalScripts::CurrLevelIndex;
-    if (level == 2) {
-        needEntry(particals, "particals", 0).setActive(true);
-    } else if (level == 6) {
-        needEntry(particals, "particals", 1).setActive(true);
+    if (MissionKinds::is(level, Mission::Loading)) {
+        const auto entry = static_cast<std::size_t>(MissionKinds::round(level));
+        needEntry(particals, "particals", entry).setActive(true);
     }
 }
 

@@ -32,21 +32,21 @@ public:
     // myTerrain is chosen per level when created; Diggerposition is the
     // excavator bucket, set by the Digger.
     std::vector<eng::Ref<eng::Terrain>> Terrain; // the three candidate terrains
-    eng::Ref<eng::Transform> diggerPosition1;    // the loader bucket (level 8)
+    eng::Ref<eng::Transform> diggerPosition1;    // the loader bucket (road clearing)
     int numberofbuckets = 0;                     // loads put into the truck
     eng::Ref<eng::GameObject> MudOBJ;
-    eng::Ref<eng::GameObject> MudOBJ1; // level 6 and 7
+    eng::Ref<eng::GameObject> MudOBJ1; // the second loading and dumping
     eng::Ref<eng::GameObject> TruckCol;
     eng::Ref<eng::GameObject> BucketMud;
-    eng::Ref<eng::GameObject> BucketMud1; // level 6
+    eng::Ref<eng::GameObject> BucketMud1; // the second loading
     eng::Ref<eng::GameObject> OutsideMudOBj;
-    eng::Ref<eng::GameObject> OutsideMudOBj1;                 // level 7
+    eng::Ref<eng::GameObject> OutsideMudOBj1;                 // the second dumping
     std::vector<eng::Ref<eng::Transform>> MudPosition;        // entries 0..4
     std::vector<eng::Ref<eng::Transform>> OutsideMudPosition; // entries 0..3
     std::vector<eng::Ref<eng::Transform>> FilledText;         // entries 1..4 used
-    std::vector<eng::Ref<eng::GameObject>> particals;         // [0] level 2, [1] level 6
+    std::vector<eng::Ref<eng::GameObject>> particals;         // one per loading, in order
     eng::Ref<eng::GameObject> TruckEmptyParticals;
-    eng::Ref<eng::GameObject> TruckEmptyParticals1; // level 7
+    eng::Ref<eng::GameObject> TruckEmptyParticals1; // the second dumping
 
     void awake() override;
     void start() override;

@@ -7,9 +7,9 @@
 #include "game/machines/RotationHelper.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/MissionKinds.h"
 #include "kits/vehicle/VehicleController.h"
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -21,24 +21,7 @@ constexpr std::string_view CarBodyName = "Car_Body";
 constexpr float AddDelay = 2.0f;
 constexpr float FailDelay = 3.0f;
 
-// The route group entry a machine follows at a level.
-struct Route {
-    int level;
-    int entry;
-};
-constexpr std::array<Route, 4> TruckRoutes{{{0, 0}, {3, 1}, {4, 2}, {7, 3}}};
-constexpr std::array<Route, 2> ExcavatorRoutes{{{1, 0}, {5, 1}}};
-constexpr std::array<Route, 1> LoaderRoutes{{{8, 0}}};
 constexpr int NoRoute = -1;
-
-template <std::size_t N> int routeEntry(const std::array<Route, N>& routes, int level) {
-    for (const Route& r : routes) {
-        if (r.level == level) {
-            return r.entry;
-        }
-    }
-    return NoRoute;
-}
 
 void hideAll(const std::vector<eng::Ref<eng::Transform>>& groups) {
     for (const eng::Ref<eng::Transform>& group : groups) {
@@ -89,7 +72,7 @@ void WayPointSystem::paint() {
 
 void WayPointSystem::chooseRoute(int level) {
     if (Truck) {
-        const int entry = routeEntry(TruckRoutes, level);
+        const int entry = MissionKinds::routeEntry(Machine::Truck, level);
         if (entry != NoRoute) {
             useGroup(TruckWaypointGroup, entry, "TruckWaypointGroup");
             hideAll(ExcavatorWayPointGroup);
@@ -99,7 +82,7 @@ void WayPointSystem::chooseRoute(int level) {
         }
     }
     if (Excavator) {
-        const int entry = routeEntry(ExcavatorRoutes, level);
+        const int entry = MissionKinds::routeEntry(Machine::Excavator, level);
         if (entry != NoRoute) {
             useGroup(ExcavatorWayPointGroup, entry, "ExcavatorWayPointGroup");
             hideAll(TruckWaypointGroup);
@@ -109,7 +92,7 @@ void WayPointSystem::chooseRoute(int level) {
         }
     }
     if (Loader) {
-        const int entry = routeEntry(LoaderRoutes, level);
+        const int entry = MissionKinds::routeEntry(Machine::Loader, level);
         if (entry != NoRoute) {
             useGroup(LoaderWayPointGroup, entry, "LoaderWayPointGroup");
         }

@@ -96,6 +96,18 @@ TEST(CommandLineTest, ReadsEveryRunOption) {
     EXPECT_TRUE(o.strict);
 }
 
+// The data folder is an option of both commands that load scenes; checking
+// it is the runner's, before the first frame.
+TEST(CommandLineTest, TakesTheDataFolderForRunAndAutoplay) {
+    const CommandLine::Parsed run = parse(withScene({"--data", "designs/data"}));
+    ASSERT_TRUE(run.run.has_value()) << run.message;
+    EXPECT_EQ(run.run->folders.dataDir, "designs/data");
+    const CommandLine::Parsed autoplay = parse({"autoplay", "--data", "/nowhere"});
+    ASSERT_TRUE(autoplay.autoplay.has_value()) << autoplay.message;
+    EXPECT_EQ(autoplay.autoplay->folders.dataDir, "/nowhere");
+    EXPECT_EQ(parse({"run", "--from-start"}).run->folders.dataDir, "") << "the default";
+}
+
 // The bounds themselves are allowed: 10^9 frames, however they are asked for.
 TEST(CommandLineTest, AcceptsTheLimitsThemselves) {
     const CommandLine::Parsed frames =

@@ -1,15 +1,24 @@
 // Data files name the file and the field of every wrong value.
 #include "content/DataFile.h"
 
+#include "content/DataFolder.h"
+#include "engine/core/Statics.h"
+#include "tests/content/DataCopy.h"
+
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 using content::BadData;
 using content::DataField;
+using content::DataFolder;
 using ::testing::HasSubstr;
 
 DataField fieldOf(const char* text) {
@@ -70,6 +79,59 @@ TEST(DataFileTest, AWrongValueNamesTheFileTheFieldAndTheFault) {
 TEST(DataFileTest, AMissingFileIsNamed) {
     EXPECT_THAT(errorOf([] { content::DataFile::load("no_such_file.json"); }),
                 HasSubstr("content/data/no_such_file.json: cannot be read"));
+}
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void TearDown() override { eng::resetStatics(); }
+};
+
+// Every data file shipped is one a data folder must hold, and no other.
+TEST_F(DataFolderTest, TheShippedFolderHoldsExactlyTheFilesTheScenesRead) {
+    std::vector<std::string> shipped;
+    for (const auto& entry : std::filesystem::directory_iterator(DataFolder::byDefault())) {
+        shipped.push_back(entry.path().filename().string());
+    }
+    std::sort(shipped.begin(), shipped.end());
+    std::vector<std::string> listed(DataFolder::files().begin(), DataFolder::files().end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(shipped, listed);
+    EXPECT_EQ(DataFolder::problem(DataFolder::byDefault()), "");
+}
+
+TEST_F(DataFolderTest, AFolderIsRefusedWhenItIsMissingOrLacksAFile) {
+    const content_testing::DataCopy data;
+    EXPECT_EQ(DataFolder::problem(data.folder()), "");
+    EXPECT_EQ(DataFolder::problem(data.folder() / "nowhere"), "no such folder");
+    EXPECT_EQ(DataFolder::problem(data.file("menus.json")), "no such folder");
+    data.remove("roads.json");
+    EXPECT_EQ(DataFolder::problem(data.folder()),
+              "the data file \"" + data.file("roads.json") + "\" is missing");
+}
+
+// A changed value is read from the folder in use at the next load, and the
+// errors name the file read.
+TEST_F(DataFolderTest, ReadsFromTheFolderInUseAndNamesItsFiles) {
+    const content_testing::DataCopy data;
+    data.change("snow_gameplay.json",
+                [](nlohmann::json& json) { json["levels"][0]["timeLimit"] = 20; });
+    DataFolder::use(data.folder());
+    EXPECT_EQ(DataFolder::path(), std::filesystem::path(data.folder()).lexically_normal());
+    const DataField levels = content::DataFile::load("snow_gameplay.json").root()["levels"];
+    EXPECT_EQ(levels[0]["timeLimit"].wholeNumber(1, 600), 20);
+    EXPECT_EQ(errorOf([&] { levels[0]["timeLimit"].wholeNumber(30, 600); }),
+              data.file("snow_gameplay.json") + ": levels[0].timeLimit: 20 is outside 30..600");
+
+    DataFolder::use("");
+    EXPECT_EQ(DataFolder::path(), DataFolder::byDefault());
+}
+
+// A relative folder is taken from where the run was started.
+TEST_F(DataFolderTest, ARelativeFolderIsMadeAbsolute) {
+    DataFolder::use("some/data");
+    EXPECT_TRUE(DataFolder::path().is_absolute());
+    EXPECT_EQ(DataFolder::path(),
+              (std::filesystem::current_path() / "some/data").lexically_normal());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,9 +36,11 @@ struct Finished {
     std::string err;
 };
 
-// Starts the executable with exactly these arguments (no shell in between)
-// and waits for it; its output goes to files in `dir`.
-Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir) {
+// Starts the executable (the built one unless another is named) with exactly
+// these arguments (no shell in between) and waits for it; its output goes to
+// files in `dir`.
+Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir,
+                      const std::string& executable = SNOWBOUND_EXE) {
     const std::string outPath = dir.file("stdout.txt");
     const std::string errPath = dir.file("stderr.txt");
     posix_spawn_file_actions_t actions;
@@ -46,7 +49,7 @@ Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir) 
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> all{SNOWBOUND_EXE};
+    std::vector<std::string> all{executable};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) {
@@ -55,10 +58,11 @@ Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir) 
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SNOWBOUND_EXE, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        throw std::runtime_error("cannot start " SNOWBOUND_EXE);
+        throw std::runtime_error("cannot start " + executable);
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) {
@@ -107,6 +111,11 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
                                                        "0 Splash\n1 MainMenu_Snow\n2 "
                                                        "ModeSelection\n3 LevelSelection\n4 "
                                                        "Snow_GP\n5 GamePlay\n6 AirCombat\n"},
+                                           CommandCase{{"autoplay", "--data", "/nowhere/data"},
+                                                       2,
+                                                       false,
+                                                       "snowbound autoplay: --data "
+                                                       "\"/nowhere/data\": no such folder"},
                                            CommandCase{{"fly"},
                                                        2,
                                                        false,
@@ -196,6 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "ModeSelection, LevelSelection, Snow_GP, GamePlay, AirCombat",
                 true},
         Refusal{"BadPref", snowGp({"--pref", "Tank1=lots"}), "", "--pref \"Tank1=lots\"", true},
+        Refusal{"MissingDataFolder", snowGp({"--data", "@designs"}), "",
+                "--data \"@designs\": no such folder", true},
+        Refusal{"DataFolderWithoutItsFiles", snowGp({"--data", "@"}), "",
+                "--data \"@\": the data file \"@ads.json\" is missing", true},
         Refusal{"EndlessScript", snowGp({"--script", "/dev/zero"}), "",
                 "cannot read script \"/dev/zero\": it is larger than 16 MiB", true},
         Refusal{"StepThatIsZeroAsAFloat", snowGp({"--dt", "1e-50"}), "",
@@ -1112,6 +1125,61 @@ TEST(RoadClearingRunTest, AWallCrashWrecksTheLoaderAndFailsTheLevelThreeSecondsL
                             .get<std::vector<std::string>>();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "explotion"), 1);
 }
+
+// The data is read at run time: a copy of the build's data folder with level
+// 0's time limit cut from 180 s to 20 s, standing beside a moved executable
+// or named with --data, fails the level within 30 s, with no rebuild.
+struct DataPlace {
+    std::string name;
+    bool movedExecutable;
+};
+
+void PrintTo(const DataPlace& place, std::ostream* out) {
+    *out << place.name;
+}
+
+class ChangedDataRunTest : public ::testing::TestWithParam<DataPlace> {};
+
+TEST_P(ChangedDataRunTest, ALevelsShorterTimeLimitRunsOutInTheNextRun) {
+    const TempDir dir;
+    const std::filesystem::path built(SNOWBOUND_EXE);
+    const std::filesystem::path bin = dir.file("bin");
+    std::filesystem::create_directory(bin);
+    std::filesystem::copy(built.parent_path() / "data", bin / "data");
+    const std::string timing = (bin / "data" / "snow_gameplay.json").string();
+    Json gameplay = Json::parse(TempDir::read(timing));
+    gameplay["levels"][0]["timeLimit"] = 20;
+    std::ofstream(timing, std::ios::trunc) << gameplay.dump(2);
+
+    std::vector<std::string> args{
+        "run",
+        "--scene",
+        "Snow_GP",
+        "--level",
+        "0",
+        "--seconds",
+        "30",
+        "--script",
+        dir.write("script.json", R"([{"at": 1, "click": "Canvas/PlayButton"}])"),
+        "--dump",
+        dir.file("dump.json")};
+    std::string executable = SNOWBOUND_EXE;
+    if (GetParam().movedExecutable) {
+        executable = (bin / "snowbound").string();
+        std::filesystem::copy_file(built, executable);
+    } else {
+        args.insert(args.end(), {"--data", (bin / "data").string()});
+    }
+    const Finished r = runSnowbound(args, dir, executable);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json dump = Json::parse(TempDir::read(dir.file("dump.json")));
+    EXPECT_EQ(objectAt(dump, "Canvas/TimeUpPanel/TimeUpText")["text"], "Time's Up You Are Late ");
+    EXPECT_EQ(objectAt(dump, "Canvas/failedPanel")["activeInHierarchy"], true);
+}
+INSTANTIATE_TEST_SUITE_P(Places, ChangedDataRunTest,
+                         ::testing::Values(DataPlace{"BesideAMovedExecutable", true},
+                                           DataPlace{"NamedWithData", false}),
+                         [](const auto& info) { return info.param.name; });
 
 // Standing still until the time limit runs out fails the level 5 s later.
 TEST(TimeLimitRunTest, ALevelLeftStandingFailsWhenItsTimeRunsOut) {

@@ -2,6 +2,7 @@
 // A small gameplay scene for the level-flow behaviours: the level controller
 // (GameManager1 and GameDialogs with the panels and buttons they drive, wired
 // as the gameplay scene wires them) and whatever the test builds beside it.
+#include "content/SnowMissions.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -25,10 +26,12 @@ protected:
     using Build = std::function<void(eng::Scene& scene, eng::GameObject& canvas)>;
 
     // Loads "Snow_GP" with `level` chosen and lands its first frame. Without
-    // the controller the scene holds only what `build` makes.
+    // the controller the scene holds only what `build` makes. As the game's
+    // own build does, it reads the snow levels' kinds from the data first.
     void startScene(int level, Build build, bool withController = true) {
         GlobalScripts::CurrLevelIndex = level;
         start(eng::SceneRegistry().add("Snow_GP", [build, withController](eng::Scene& scene) {
+            content::loadSnowMissions();
             eng::GameObject& canvas = scene.createObject("Canvas");
             if (withController) {
                 addLevelController(scene, canvas);

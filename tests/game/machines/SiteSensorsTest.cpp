@@ -2,6 +2,7 @@
 // buckets are kinematic bodies moved by their transforms into trigger
 // volumes, and the sensors turn the contacts into flags, mission-manager
 // calls and objective reports.
+#include "content/SnowMissions.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -48,6 +49,7 @@ protected:
         eng::resetStatics();
         GlobalScripts::CurrLevelIndex = level;
         start(eng::SceneRegistry().add("Snow_GP", [build](eng::Scene& s) {
+            content::loadSnowMissions(); // the levels' kinds, as the game's build reads them
             box(s, "Ground", {0, -0.5f, 0}, {400, 1, 400});
             objectives(s);
             build(s);

@@ -3,6 +3,7 @@
 // at least 10 s.
 #include "tests/game/menus/MenuFixture.h"
 
+#include "content/SnowMissions.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/menus/MissionOneSelection.h"
@@ -62,8 +63,12 @@ void buildLevelList(eng::Scene& s, int cards) {
 
 class LevelListTest : public MenuTest {
 protected:
+    // The line-ups follow the levels' kinds, which the list's build reads from the data.
     void openLevelList(int cards = 10) {
-        open("LevelSelection", [cards](eng::Scene& s) { buildLevelList(s, cards); });
+        open("LevelSelection", [cards](eng::Scene& s) {
+            content::loadSnowMissions();
+            buildLevelList(s, cards);
+        });
     }
     MissionOneSelection& list() { return *object("Screen").getComponent<MissionOneSelection>(); }
     bool unlocked(int i) {

@@ -5,6 +5,7 @@
 // "Truck", and an excavator whose bucket carries the Digger (a trigger on a
 // kinematic body moved by its transform). The objective tracker counts the
 // mission's reports.
+#include "content/SnowMissions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -51,11 +52,13 @@ protected:
     using Wire = std::function<void(eng::Scene&)>;
 
     // Each start begins from process-start state, so a table of levels can
-    // run in one test.
+    // run in one test; the snow levels' kinds come from the data, as in the
+    // game's own build.
     void startLevel(int level, Wire wire = {}) {
         eng::resetStatics();
         GlobalScripts::CurrLevelIndex = level;
         start(eng::SceneRegistry().add("Snow_GP", [wire](eng::Scene& s) {
+            content::loadSnowMissions();
             build(s);
             if (wire) {
                 wire(s);

@@ -387,6 +387,7 @@ TEST_F(RaiseLowerTerrainTest, LevelSetUpChoosesTheTerrainAndPreparesTheTruck) {
 TEST_F(RaiseLowerTerrainTest, MissingCandidatesAreReportedByNameAndTheRestStillRuns) {
     GlobalScripts::CurrLevelIndex = 6;
     start(eng::SceneRegistry().add("Snow_GP", [this](eng::Scene& scene) {
+        content::loadSnowMissions();
         buildScene(scene, flat(0.5f));
         scene.findByPath("Managers")->getComponent<RaiseLowerTerrain>()->Terrain.resize(1);
     }));
