@@ -4,6 +4,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "kits/controls/HuntingControls.h"
 #include "kits/fpskit/FirstPersonController.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace app {
 namespace {
@@ -29,6 +31,34 @@ eng::GameObject* descendantNamed(eng::GameObject& object, const std::string& nam
     return nullptr;
 }
 
+// The centre of the solid colliders on the object itself: its body. Parts
+// such as a head are colliders of their own on children and are left out,
+// as are triggers (a creature's alarm zone is wider than its body).
+std::optional<eng::Vec3> bodyCentre(const eng::GameObject& object) {
+    std::optional<eng::Vec3> low;
+    std::optional<eng::Vec3> high;
+    for (const eng::Collider* collider : object.getComponents<eng::Collider>()) {
+        if (collider->isTrigger || !collider->enabled()) {
+            continue;
+        }
+        const eng::Bounds box = collider->bounds();
+        low = low ? glm::min(*low, box.min()) : box.min();
+        high = high ? glm::max(*high, box.max()) : box.max();
+    }
+    if (!low) {
+        return std::nullopt;
+    }
+    return (*low + *high) * 0.5f;
+}
+
+// Where on `target` the view is kept: its body's centre or its position.
+std::optional<eng::Vec3> aimPoint(const eng::GameObject& target, bool body) {
+    if (body) {
+        return bodyCentre(target);
+    }
+    return target.transform().position();
+}
+
 eng::Vec3 viewPosition() {
     kits::fpskit::FirstPersonController* player = kits::fpskit::FirstPersonController::player();
     if (player == nullptr) {
@@ -39,7 +69,8 @@ eng::Vec3 viewPosition() {
 }
 
 // The active behaviour of that class nearest to the player's view (its
-// descendant of `child`'s name when given).
+// descendant of `child`'s name when given; with `body`, only one whose
+// object has a body to aim at).
 eng::GameObject* nearest(eng::Scene& scene, const AimAction& aim) {
     const eng::Vec3 from = viewPosition();
     eng::GameObject* best = nullptr;
@@ -54,7 +85,11 @@ eng::GameObject* nearest(eng::Scene& scene, const AimAction& aim) {
         if (candidate == nullptr || !candidate->activeInHierarchy()) {
             continue;
         }
-        const float distance = glm::length(candidate->transform().position() - from);
+        const std::optional<eng::Vec3> point = aimPoint(*candidate, aim.body);
+        if (!point) {
+            continue;
+        }
+        const float distance = glm::length(*point - from);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = candidate;
@@ -97,17 +132,21 @@ std::string Aimer::aimAt(eng::Scene& scene, const AimAction& aim) {
         if (target == nullptr) {
             return "no active " + printable(aim.nearest) +
                    (aim.child.empty() ? "" : " with a part " + printable(aim.child)) +
-                   " in scene " + scene.name();
+                   (aim.body ? " with a body (a solid collider of its own)" : "") + " in scene " +
+                   scene.name();
         }
     }
     target_ = target;
+    body_ = aim.body;
     return {};
 }
 
 void Aimer::steer() {
     eng::GameObject* target = target_.get();
     kits::fpskit::FirstPersonController* player = kits::fpskit::FirstPersonController::player();
-    if (target == nullptr || player == nullptr || player->lookSensitivity <= 0.0f) {
+    const std::optional<eng::Vec3> point =
+        target != nullptr ? aimPoint(*target, body_) : std::nullopt;
+    if (!point || player == nullptr || player->lookSensitivity <= 0.0f) {
         target_ = nullptr;
         look(0.0f, 0.0f);
         return;
@@ -119,7 +158,7 @@ void Aimer::steer() {
     const eng::GameObject* view = player->view.get();
     const eng::Vec3 facing =
         (view != nullptr ? *view : player->walkerObject()).transform().forward();
-    const eng::Vec3 to = target->transform().position() - viewPosition();
+    const eng::Vec3 to = *point - viewPosition();
     const eng::Vec2 pending = player->lookInput();
     const float sensitivity = player->lookSensitivity;
     const float turn = wrapDegrees(headingOf(to) - headingOf(facing)) / sensitivity - pending.x;

@@ -414,23 +414,35 @@ ScriptAction readTouch(const StepReader& reader) {
 ScriptAction readAim(const StepReader& reader) {
     const Json& aim = reader.require("aim");
     if (aim.is_string()) {
-        return AimAction{"", "", aim.get<std::string>()};
+        AimAction action;
+        action.path = aim.get<std::string>();
+        return action;
     }
     if (!aim.is_object() || !aim.contains("nearest") || !aim["nearest"].is_string()) {
-        reader.fail("\"aim\" must be an object's path or {\"nearest\": CLASS, \"child\": NAME}, "
-                    "found " +
+        reader.fail("\"aim\" must be an object's path or {\"nearest\": CLASS, \"child\": NAME} "
+                    "or {\"nearest\": CLASS, \"body\": true}, found " +
                     describe(aim));
     }
-    AimAction action{aim["nearest"].get<std::string>(), "", ""};
+    AimAction action;
+    action.nearest = aim["nearest"].get<std::string>();
     for (const auto& [key, value] : aim.items()) {
         if (key == "child") {
             if (!value.is_string()) {
                 reader.fail("aim \"child\" must be a name, found " + describe(value));
             }
             action.child = value.get<std::string>();
+        } else if (key == "body") {
+            if (!value.is_boolean()) {
+                reader.fail("aim \"body\" must be true or false, found " + describe(value));
+            }
+            action.body = value.get<bool>();
         } else if (key != "nearest") {
-            reader.fail("unknown key " + inQuotes(key) + " in \"aim\" (expected nearest, child)");
+            reader.fail("unknown key " + inQuotes(key) +
+                        " in \"aim\" (expected nearest, child, body)");
         }
+    }
+    if (action.body && !action.child.empty()) {
+        reader.fail("aim takes a \"child\" or \"body\": true, not both");
     }
     return action;
 }

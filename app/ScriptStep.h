@@ -55,10 +55,11 @@ struct TouchAction {
 
 // Keeps the first-person view on a target until the next aim: the nearest
 // object carrying a behaviour of a class (and, optionally, its descendant of
-// a name), or the object at a path.
+// a name, or the centre of its body), or the object at a path.
 struct AimAction {
     std::string nearest; // a behaviour's class name, or empty
     std::string child;   // with `nearest`: the descendant aimed at, or empty
+    bool body = false;   // with `nearest`: the centre of the object's own colliders
     std::string path;    // or an object's path
 };
 

@@ -34,6 +34,11 @@ std::string vectorText(eng::Vec3 v) {
 void holdPlayerTime(bool held) {
     kits::fpskit::PlayerTime::hold(held);
 }
+
+// Time scale 0: the pause dialog, the frozen start or an outcome dialog.
+bool gameStopped() {
+    return eng::Time::timeScale() <= 0.0f;
+}
 } // namespace
 
 bool ActionCamraControl::flightRunning() {
@@ -119,6 +124,9 @@ void ActionCamraControl::setbullet(eng::GameObject* /*bullet_clone*/, eng::Vec3 
     if (glm::distance(origin, end) < minFlight) {
         return;
     }
+    if (gameStopped()) {
+        return; // its slow motion would start time again under the pause
+    }
     if (bulletTemplate() == nullptr) {
         eng::Debug::logError(location() + ": bullets[0] names no template; no flight");
         return;
@@ -127,7 +135,7 @@ void ActionCamraControl::setbullet(eng::GameObject* /*bullet_clone*/, eng::Vec3 
 }
 
 void ActionCamraControl::launch(eng::Vec3 origin) {
-    eng::Time::setTimeScale(launchTimeScale);
+    slowTo(launchTimeScale);
     holdPlayerTime(true);
     clearFlightObjects(); // a flight started over leaves no bullet behind
     const eng::Quat facing = eng::math::fromEuler(Direction);
@@ -154,8 +162,27 @@ void ActionCamraControl::launch(eng::Vec3 origin) {
     X = temp1 > longShot ? LongShotYaw : 0.0f;
 }
 
+void ActionCamraControl::slowTo(float scale) {
+    flightTimeScale = scale;
+    eng::Time::setTimeScale(scale);
+}
+
+// Under the pause the flight holds where it is and writes no time scale;
+// when Resume brings time back, the flight takes up its own speed again.
+bool ActionCamraControl::heldByStop() {
+    if (gameStopped()) {
+        stoppedMidFlight = true;
+        return true;
+    }
+    if (stoppedMidFlight) {
+        stoppedMidFlight = false;
+        eng::Time::setTimeScale(flightTimeScale);
+    }
+    return false;
+}
+
 void ActionCamraControl::update() {
-    if (!shoot) {
+    if (!shoot || heldByStop()) {
         return;
     }
     if (!bullet) {
@@ -179,14 +206,14 @@ void ActionCamraControl::flightStepOnce() {
     }
     if (temp1 > longShot && temp >= temp1 - swingStretch) {
         eng::Debug::log(SwingText);
-        eng::Time::setTimeScale(slowTimeScale);
+        slowTo(slowTimeScale);
         if (X >= 0.0f) {
             X -= SwingStep;
         }
     }
     const float left = glm::distance(shot.position(), end);
     if (left >= impactReach && left <= nearImpact && ckeckonetime) {
-        eng::Time::setTimeScale(slowTimeScale);
+        slowTo(slowTimeScale);
         ckeckonetime = false;
         X = temp1 > longShot ? 0.0f : NearImpactYaw;
     }
@@ -217,7 +244,7 @@ void ActionCamraControl::stageImpact() {
         light->switchOffLight();
     }
     DestroyObject1::Playcheck = true;
-    eng::Time::setTimeScale(impactTimeScale);
+    slowTo(impactTimeScale);
     invoke<&ActionCamraControl::back>(backDelay);
     Onetime = false;
 }

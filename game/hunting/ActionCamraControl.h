@@ -7,6 +7,10 @@
 // runs it holds the player's time-scale ease-back off; after back() the
 // player eases the time scale from 0.2 to 1.
 //
+// It never starts time under the pause: a kill while the game is stopped
+// (time scale 0) shows no flight, and a flight the player pauses holds where
+// it is until Resume brings time back, then goes on at its own slow speed.
+//
 // It is the kit's kill-shot handler: after a shot's damage the kit asks
 // whether the shot killed (CharacterDamage::alive went false), starts the
 // flight and sets the flag back.
@@ -92,6 +96,8 @@ private:
     const std::string* bulletTemplate() const;
     eng::GameObject& impactMarker();
     void launch(eng::Vec3 origin);
+    void slowTo(float scale);
+    bool heldByStop();
     void flightStepOnce();
     void stageImpact();
     void followStep();
@@ -107,6 +113,8 @@ private:
     bool HeadShot = false;
     float temp = 0.0f;
     float temp1 = 0.0f;
+    float flightTimeScale = 0.0f; // the time scale the flight last set
+    bool stoppedMidFlight = false;
     eng::Ref<eng::GameObject> temptargrt;
     eng::Ref<eng::GameObject> effect; // the last impact effect copy
 

@@ -19,6 +19,13 @@ using kits::controls::HuntingControls;
 constexpr int FramesPerSecond = 60;
 constexpr std::string_view JumpButton = "Jump";
 
+// The pause and the dialogs stop the game (time scale 0); under them a shot
+// would kill and start the bullet-follow camera, which slows time down from
+// 0 and so lets the level run on beneath the panel.
+bool gameStopped() {
+    return eng::Time::timeScale() <= 0.0f;
+}
+
 const bool registered =
     eng::Statics::registerReset([] { FPSInputControllerMobile::bulletCount = 0; });
 
@@ -113,7 +120,7 @@ void FPSInputControllerMobile::jump() {
 }
 
 void FPSInputControllerMobile::touchFire() {
-    if (touchShoot.OnTouchPress()) {
+    if (touchShoot.OnTouchPress() && !gameStopped()) {
         if (kits::fpskit::WeaponHandler* weapons = gunHanddle.get()) {
             weapons->shoot();
         }
@@ -134,7 +141,7 @@ void FPSInputControllerMobile::toggleZoom() {
 }
 
 void FPSInputControllerMobile::fire1() {
-    if (!HuntingControls::getButtonDown("Fire1")) {
+    if (!HuntingControls::getButtonDown("Fire1") || gameStopped()) {
         return;
     }
     if (bulletCount <= 0) {

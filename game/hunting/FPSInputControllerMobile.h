@@ -11,7 +11,9 @@
 // held; a press in the shoot region shoots (without looking at the count);
 // a release in the zoom region zooms and flips `zoom`; the slider shown
 // exactly while zoomed; "Fire1" shoots when a bullet is left, else refuses
-// with the notice; "Fire2" zooms and flips `zoom`.
+// with the notice; "Fire2" zooms and flips `zoom`. While the game is stopped
+// (time scale 0: the pause dialog, the frozen start, an outcome dialog) both
+// fire controls do nothing at all: no shot, no notice.
 //
 // It is the kit's ammo counter while it exists: each shot the rifle fires
 // lowers bulletCount by one. A hunt starts with `levelBullets` in the rifle.

@@ -107,6 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"at": 1, "aim": 3}])", "\"aim\" must be an object's path or"},
         BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "part": "Head"}}])",
                   "unknown key \"part\" in \"aim\""},
+        BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "body": "yes"}}])",
+                  "aim \"body\" must be true or false, found a text"},
+        BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "child": "STAG_ Head",
+                                        "body": true}}])",
+                  "aim takes a \"child\" or \"body\": true, not both"},
+        BadScript{R"([{"at": 1, "aim": {"body": true}}])", "\"aim\" must be an object's path or"},
         BadScript{R"([{"at": 1, "shoot": false}])", "\"shoot\" must be true"},
         BadScript{R"([{"at": 1, "button": "xbox y button"}])", "missing \"down\""},
         BadScript{R"([{"at": 1, "pointer": {"x": 1, "y": 2, "down": 1}}])",
@@ -183,6 +189,20 @@ TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
     EXPECT_EQ(press.down, true);
     EXPECT_FALSE(std::get<app::PointerAction>(steps[13].action).down.has_value())
         << "a move alone leaves the button as it is";
+}
+
+TEST(ScriptTest, AnAimAtTheBodyNamesTheClassAndNoPart) {
+    const Script script = Script::parse(R"([
+        {"at": 1, "aim": {"nearest": "CharacterDamage", "body": true}},
+        {"at": 2, "aim": {"nearest": "CharacterDamage", "body": false}}
+    ])",
+                                        "s.json");
+    const auto& body = std::get<app::AimAction>(script.steps()[0].action);
+    EXPECT_EQ(body.nearest, "CharacterDamage");
+    EXPECT_TRUE(body.body);
+    EXPECT_EQ(body.child, "");
+    EXPECT_FALSE(std::get<app::AimAction>(script.steps()[1].action).body)
+        << "false is the object's position, as without the key";
 }
 
 TEST(ScriptTest, AnEmptyListIsAScriptWithNoSteps) {

@@ -3,7 +3,8 @@
 // the impact with its banner and effect), the hand-back with the time scale
 // eased to 1 by the player, the kit's kill shot starting a flight, and the
 // faults: bullet copies and effects left behind, a bullet gone before
-// impact, the camera taken away mid-flight.
+// impact, the camera taken away mid-flight, a kill or a flight under the
+// pause.
 #include "tests/game/hunting/CreatureSceneFixture.h"
 
 #include "engine/core/Runtime.h"
@@ -231,6 +232,61 @@ TEST_F(ActionCamraControlTest, TakenAwayMidFlightItGivesTheTimeSettingsBack) {
     EXPECT_FALSE(PlayerTime::held());
     seconds(1.5);
     EXPECT_FLOAT_EQ(timeScale(), 1.0f) << "the new level's player eases it back";
+}
+
+// The pause dialog stops the game with time scale 0; a flight must not start
+// it again, and Resume (time scale 1) must not end the flight at a stroke.
+TEST_F(ActionCamraControlTest, AKillWhileTheGameIsStoppedShowsNoFlightAndLeavesTimeStopped) {
+    CharacterDamage::actioncam = true;
+    eng::Time::setTimeScale(0.0f);
+    fire(30.0f);
+    frames(3);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    EXPECT_FALSE(camera().shoot);
+    EXPECT_EQ(camera().bullet.get(), nullptr);
+    EXPECT_FALSE(actionView().enabled());
+    EXPECT_FLOAT_EQ(eng::Time::fixedDeltaTime(), 0.02f);
+    EXPECT_FALSE(CharacterDamage::actioncam);
+}
+
+TEST_F(ActionCamraControlTest, AFlightPausedHoldsWhereItIsAndGoesOnSlowlyAfterResume) {
+    fire(100.0f); // a long shot: its swing sets the time scale every frame
+    frames(3);
+    const float swing = camera().X;
+    const eng::Vec3 held = camera().bullet->transform().position();
+    eng::Time::setTimeScale(0.0f);
+    frames(50);
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "the pause holds";
+    EXPECT_EQ(camera().bullet->transform().position(), held);
+    EXPECT_FLOAT_EQ(camera().X, swing);
+    EXPECT_TRUE(camera().shoot);
+
+    eng::Time::setTimeScale(1.0f);
+    frame();
+    EXPECT_FLOAT_EQ(timeScale(), 0.0001f) << "back to the swing's own slow speed";
+    EXPECT_TRUE(camera().impactPending());
+    EXPECT_GT(camera().remaining(), 90.0f) << "the bullet did not leap ahead";
+    flyToImpact();
+    EXPECT_FALSE(camera().impactPending());
+    EXPECT_FLOAT_EQ(timeScale(), 0.2f);
+}
+
+TEST_F(ActionCamraControlTest, AShowPausedAtImpactKeepsItsBannerAndEndsTwoSecondsOfPlayLater) {
+    fire(30.0f);
+    flyToImpact();
+    seconds(5.0); // 1 s of game time at 0.2
+    eng::Time::setTimeScale(0.0f);
+    seconds(30.0);
+    EXPECT_TRUE(camera().shoot);
+    EXPECT_TRUE(active("Canvas/BodyShot"));
+    EXPECT_FLOAT_EQ(timeScale(), 0.0f);
+    eng::Time::setTimeScale(1.0f);
+    frame();
+    EXPECT_FLOAT_EQ(timeScale(), 0.2f);
+    seconds(4.8);
+    EXPECT_TRUE(camera().shoot);
+    seconds(0.4);
+    EXPECT_FALSE(camera().shoot);
 }
 
 TEST_F(ActionCamraControlTest, TheKitsKillShotStartsAFlightAndSetsTheFlagBack) {

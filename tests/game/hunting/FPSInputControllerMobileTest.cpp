@@ -1,6 +1,7 @@
 // The hunter's on-screen controls on a player in a running scene: walking,
 // looking and jumping, the fire button with and without bullets, the touch
-// fire and zoom regions, the zoom slider and the fire button's activation.
+// fire and zoom regions, both fire controls under the pause, the zoom slider
+// and the fire button's activation.
 #include "tests/game/hunting/HuntingInputFixture.h"
 
 #include "engine/core/Statics.h"
@@ -209,6 +210,45 @@ TEST_F(MobileInputTest, ATouchOutsideTheShootRegionFiresNothing) {
     tapAt({640, 360});
     tapAt(InZoomRegion);
     EXPECT_EQ(rifle().shotsFired(), 0);
+}
+
+// The pause dialog stops the game (time scale 0); a shot under it would kill
+// and start the bullet camera, which would start time again.
+TEST_F(MobileInputTest, WhileTheGameIsStoppedNeitherFireControlDoesAnything) {
+    struct Case {
+        const char* name;
+        int levelBullets;
+        bool touch; // the shoot region, else "Fire1"
+    };
+    for (const Case c : {Case{"Fire1 with bullets", 3, false}, Case{"Fire1 with none", 0, false},
+                         Case{"the shoot region", 3, true}}) {
+        SCOPED_TRACE(c.name);
+        openHunt({.levelBullets = c.levelBullets});
+        auto fire = [&] {
+            if (c.touch) {
+                tapAt(InShootRegion);
+            } else {
+                press("Fire1");
+                frame();
+            }
+        };
+        const std::string refusal(FPSInputControllerMobile::DontShoot);
+        const std::size_t refusalsBefore = log().count(refusal);
+        eng::Time::setTimeScale(0.0f);
+        fire();
+        EXPECT_EQ(rifle().shotsFired(), 0);
+        EXPECT_EQ(FPSInputControllerMobile::bulletCount, c.levelBullets);
+        EXPECT_FALSE(active("Canvas/NoBullet"));
+        EXPECT_TRUE(active("Canvas/BulletText"));
+        EXPECT_EQ(log().count(refusal), refusalsBefore);
+
+        eng::Time::setTimeScale(1.0f);
+        frame();
+        fire();
+        // Time running again, the control works: a shot, or the notice.
+        EXPECT_EQ(rifle().shotsFired(), c.levelBullets > 0 ? 1 : 0);
+        EXPECT_EQ(active("Canvas/NoBullet"), c.levelBullets == 0);
+    }
 }
 
 TEST_F(MobileInputTest, Fire2AndAReleaseInTheZoomRegionEachFlipTheZoom) {
