@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateStore.h"
@@ -138,6 +139,7 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
     plane.addComponent<kits::flightkit::PlayerMarker>();
     auto& weapons = plane.addComponent<kits::flightkit::WeaponController>();
     weapons.muzzleOffset = data["muzzle"].vector3(placeLimit);
+    weapons.aimAxis = DAVUVA_PLANE_SCRIPT::localForward();
     for (const DataField& entry : data["launchers"].elements()) {
         weapons.launchers.push_back(launcher(entry));
     }
@@ -145,9 +147,9 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
         data["launchers"].fail(
             fmt::format("needs {} launchers, one per weapon icon", GameUI::IconCount));
     }
-    auto& flight = plane.addComponent<kits::flightkit::FlightPlayerController>();
-    flight.speed = data["speed"].number(0.0f, 1000.0f);
-    flight.turnDegreesPerSecond = data["turnDegreesPerSecond"].number(0.0f, 720.0f);
+    // The plane script flies the plane; the kit's controller only works its
+    // weapons and is what the HUD switches on and off.
+    plane.addComponent<kits::flightkit::FlightPlayerController>().flies = false;
     plane.addComponent<DAVUVA_PLANE_SCRIPT>();
     plane.addComponent<FlightOnDead>();
     addWreck(plane);
@@ -157,7 +159,8 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
 }
 
 // The rig follows the plane (the plane script places it every frame); the
-// camera sits behind and above it and paints with the pointer.
+// camera sits behind and above it, looking the way the plane flies, and
+// paints with the pointer.
 eng::GameObject& addCameraRig(eng::Scene& scene, const eng::GameObject& plane,
                               const DataField& data) {
     eng::GameObject& rig = scene.createObject(cameraRigName);
@@ -166,7 +169,8 @@ eng::GameObject& addCameraRig(eng::Scene& scene, const eng::GameObject& plane,
     eng::GameObject& camera = addMainCamera(scene);
     camera.setParent(&rig);
     camera.transform().setLocalPosition(data["camera"].vector3(placeLimit));
-    camera.transform().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    camera.transform().setLocalRotation(
+        eng::math::lookRotation(DAVUVA_PLANE_SCRIPT::localForward()));
     camera.addComponent<eng::Camera>();
     camera.addComponent<DrawOnMesh>();
     return camera;

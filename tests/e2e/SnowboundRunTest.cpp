@@ -1365,8 +1365,9 @@ TEST_F(HuntingRunTest, ALevelLeftUnhuntedIsLostWhenItsTimeRunsOut) {
 namespace {
 
 // The air battle: the mode list opens it; the enemies shoot down a player
-// who never fires; a player who fires as they come down the line wins; the
-// pointer paints the drawing board and --texture writes what it shows.
+// who flies down their line and never fires; a player who fires as they come
+// down the line wins; the pointer paints the drawing board and --texture
+// writes what it shows.
 class AirCombatRunTest : public ::testing::Test {
 protected:
     Finished run(const std::vector<std::string>& extra, const std::string& steps,
@@ -1393,9 +1394,11 @@ protected:
     TempDir dir;
 };
 
-// Play, then one "Flight Fire" press every half second for the whole battle.
+// Play, the throttle held, then one "Flight Fire" press every half second for
+// the whole battle.
 std::string firingScript(double from, double until) {
     Json steps = Json::array({{{"at", 1}, {"click", "Canvas/PlayButton"}},
+                              {{"at", 1.2}, {"button", "xbox y button"}, {"down", true}},
                               {{"at", 1.2}, {"button", "Flight Switch Weapon"}, {"down", true}}});
     for (double at = from; at < until; at += 0.5) {
         steps.push_back({{"at", at}, {"button", "Flight Fire"}, {"down", true}});
@@ -1403,7 +1406,9 @@ std::string firingScript(double from, double until) {
     return steps.dump();
 }
 
-constexpr const char* playOnly = R"([{"at": 1, "click": "Canvas/PlayButton"}])";
+// Play, then the throttle held: the plane flies down the enemies' line.
+constexpr const char* flyOnly = R"([{"at": 1, "click": "Canvas/PlayButton"},
+                                    {"at": 1.2, "button": "xbox y button", "down": true}])";
 
 TEST_F(AirCombatRunTest, TheModeListOpensTheAirBattleWithItsHudAtRest) {
     const Finished r =
@@ -1417,7 +1422,7 @@ TEST_F(AirCombatRunTest, TheModeListOpensTheAirBattleWithItsHudAtRest) {
 }
 
 TEST_F(AirCombatRunTest, APlaneThatNeverFiresIsShotDownAndTheLevelFailsOnce) {
-    const Finished r = run({"--seconds", "60"}, playOnly);
+    const Finished r = run({"--seconds", "60"}, flyOnly);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Json d = dump();
     EXPECT_FALSE(hasObject(d, "DAVUVA PLANE")) << "the player's plane went down";
