@@ -2,14 +2,11 @@
 // would start it, checked through its exit status, its output and its dump.
 #include "engine/render/Texture2D.h"
 #include "tests/app/TempDir.h"
+#include "tests/e2e/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,65 +17,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using app_testing::TempDir;
+using e2e_testing::Finished;
+using e2e_testing::objectAt;
+using e2e_testing::runSnowbound;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
-
-struct Finished {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Starts the executable with exactly these arguments (no shell in between)
-// and waits for it; its output goes to files in `dir`.
-Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir) {
-    const std::string outPath = dir.file("stdout.txt");
-    const std::string errPath = dir.file("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{SNOWBOUND_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SNOWBOUND_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " SNOWBOUND_EXE);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) {
-        throw std::runtime_error("lost the snowbound process");
-    }
-    Finished finished;
-    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    finished.out = TempDir::read(outPath);
-    finished.err = TempDir::read(errPath);
-    return finished;
-}
-
-Json objectAt(const Json& dump, const std::string& path) {
-    for (const Json& object : dump["objects"]) {
-        if (object["path"] == path) {
-            return object;
-        }
-    }
-    throw std::runtime_error("no object " + path + " in the dump");
-}
 
 struct CommandCase {
     std::vector<std::string> args;
@@ -440,9 +387,10 @@ TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
 
 namespace {
 
-// `more` are further arguments of the run.
+// `more` are further arguments of the run. The run must warn of nothing, or,
+// given `warnings`, what it warned of is kept there.
 Json runLevel(const TempDir& dir, int level, double seconds, const std::string& script,
-              const std::vector<std::string>& more = {}) {
+              const std::vector<std::string>& more = {}, std::string* warnings = nullptr) {
     std::vector<std::string> args{"run",
                                   "--scene",
                                   "Snow_GP",
@@ -457,7 +405,11 @@ Json runLevel(const TempDir& dir, int level, double seconds, const std::string& 
     args.insert(args.end(), more.begin(), more.end());
     const Finished r = runSnowbound(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    if (warnings != nullptr) {
+        *warnings = r.err;
+    } else {
+        EXPECT_EQ(r.err, "");
+    }
     return Json::parse(TempDir::read(dir.file("dump.json")));
 }
 
@@ -502,20 +454,17 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
 }
 
 double distance(const Json& from, const Json& to) {
-    double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        const double d = to[i].get<double>() - from[i].get<double>();
-        sum += d * d;
-    }
-    return std::sqrt(sum);
+    return e2e_testing::distanceBetween(from, to);
 }
 
 // The driving axes reach a machine only through the driving controls, which
 // only the driving mode shows: in an operating mode a held "Drive Throttle"
 // leaves the machine where it stands and its engine silent; back in the
 // driving mode the held pedal drives it and its engine is heard. Each case is
-// run with and without the throttle, the mode buttons pressed alike. (At
-// level 2 the truck stands ahead of the excavator: it backs away from it.)
+// run with and without the throttle, the mode buttons pressed alike; where
+// the pedal is not on screen, the runner warns that nothing read the held
+// throttle. (At level 2 the truck stands ahead of the excavator: it backs
+// away from it.)
 TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow) {
     struct Case {
         const char* name;
@@ -545,9 +494,14 @@ TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow
         const TempDir dir;
         const std::string play = R"([{"at": 1, "click": "Canvas/PlayButton"})" + c.buttons;
         const Json standing = runLevel(dir, c.level, 5, play + "]");
+        std::string warnings;
         const Json held = runLevel(dir, c.level, 5,
                                    play + R"(, {"at": 2, "axis": "Drive Throttle", "value": )" +
-                                       c.throttle + "}]");
+                                       c.throttle + "}]",
+                                   {}, &warnings);
+        EXPECT_EQ(warnings.find("nothing read the axis \"Drive Throttle\"") != std::string::npos,
+                  !c.drives)
+            << warnings;
         const double moved = distance(objectAt(standing, c.machine)["position"],
                                       objectAt(held, c.machine)["position"]);
         const Json engine = objectAt(held, std::string(c.machine) + "/EngineSound")["audio"];
