@@ -19,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/aircombat/BattleCenter.h"
 #include "game/aircombat/DAVUVA_PLANE_SCRIPT.h"
@@ -42,7 +43,9 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -247,7 +250,7 @@ eng::Text& addHudText(eng::Scene& scene, eng::GameObject& canvas, const char* na
     return scene.createObject(name, &canvas).addComponent<eng::Text>();
 }
 
-void addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
+GameUI& addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
     scene.createObject("GameManager").addComponent<GameManager>();
     auto& hud = addScreen<GameUI>(scene, "GameUI");
     hud.killedtext = &addHudText(scene, canvas, "killedtext");
@@ -262,6 +265,27 @@ void addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
     for (int i = 0; i < GameUI::IconCount; ++i) {
         hud.weaponicons.emplace_back(&addPanel(scene, &icons, fmt::format("Icon{}", i), i == 0));
     }
+    return hud;
+}
+
+eng::Button& buttonOn(eng::GameObject& holder, std::string_view name) {
+    for (eng::GameObject* child : holder.children()) {
+        if (child->name == name) {
+            return *child->getComponent<eng::Button>();
+        }
+    }
+    throw std::logic_error(fmt::format("'{}' has no button '{}'", holder.path(), name));
+}
+
+// The HUD's pause screen opens with the level's pause and closes with every
+// way out of the pause panel, so the two never disagree about the pause (and
+// the HUD does not hold time at 0 under a restart).
+void wirePause(const LevelFlow& flow, GameUI& hud) {
+    flow.dialogs.PauseBtn->getComponent<eng::Button>()->bind<&GameUI::OpenPauseScreen>(hud);
+    eng::GameObject& panel = *flow.dialogs.pausedPanel;
+    for (const char* name : {"ResumeBtn", "RestartBtn", "HomeBtn"}) {
+        buttonOn(panel, name).bind<&GameUI::ClosePauseScreen>(hud);
+    }
 }
 
 } // namespace
@@ -274,7 +298,7 @@ void buildAirCombatScene(eng::Scene& scene) {
     addBoard(scene, camera, data["board"]);
     const int enemies = addEnemies(scene, data);
     const LevelFlow flow = addLevelFlowWithoutRules(scene);
-    addHud(scene, flow.canvas, enemies);
+    wirePause(flow, addHud(scene, flow.canvas, enemies));
 }
 
 } // namespace content
