@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,11 @@ float signedDegrees(float degrees) {
 class AirBattleFlightRunTest : public ::testing::Test {
 protected:
     // Runs the air battle with these steps for `seconds` (at `dt` a frame
-    // when given) and returns its dump; every step must have been taken.
-    FlightJson flyFor(const FlightJson& steps, double seconds, const std::string& dt = "") {
+    // when given) and returns its dump; every step must have been taken,
+    // but where `heldUnderPause` the runner may warn that nothing read an
+    // axis: a stick moved only while the game stands still is read by nobody.
+    FlightJson flyFor(const FlightJson& steps, double seconds, const std::string& dt = "",
+                      bool heldUnderPause = false) {
         std::vector<std::string> args{"run",
                                       "--scene",
                                       "AirCombat",
@@ -82,7 +86,11 @@ protected:
         }
         const e2e_support::Finished r = e2e_support::runSnowbound(args, dir);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_EQ(r.err, "") << "every step should have been taken";
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(heldUnderPause && line.find("nothing read the axis") != std::string::npos)
+                << "every step should have been taken: " << line;
+        }
         return FlightJson::parse(TempDir::read(dir.file("flight-dump.json")));
     }
     TempDir dir;
@@ -176,8 +184,8 @@ void PrintTo(const PauseCase& pause, std::ostream* out) {
     *out << pause.name;
 }
 
-class AirBattlePauseRunTest : public AirBattleFlightRunTest,
-                              public ::testing::WithParamInterface<PauseCase> {
+class AirBattleFlightPauseRunTest : public AirBattleFlightRunTest,
+                                    public ::testing::WithParamInterface<PauseCase> {
 protected:
     FlightJson unpaused() const {
         FlightJson steps = playAndThrottle();
@@ -208,13 +216,13 @@ protected:
 // speed used to drain away under the pause (0.5 a frame before it, 0.08
 // after), and the player's presses and the enemies' guns fired at time
 // scale 0.
-TEST_P(AirBattlePauseRunTest, NothingOfTheFlightOrTheGunsChangesUnderIt) {
+TEST_P(AirBattleFlightPauseRunTest, NothingOfTheFlightOrTheGunsChangesUnderIt) {
     const PauseCase& c = GetParam();
     // The key is read in the HUD's pass, after that frame's flight: its
     // pause holds a frame less than the button's.
     const double pauseLength = c.resumeAt - c.pauseAt - (c.byKey ? runnerFrame : 0.0);
     const FlightJson expected = flyFor(unpaused(), c.lookAt);
-    const FlightJson actual = flyFor(paused(), c.lookAt + pauseLength);
+    const FlightJson actual = flyFor(paused(), c.lookAt + pauseLength, "", true);
 
     ASSERT_EQ(actual["timeScale"], 1.0) << "the pause was resumed";
     const eng::Vec3 flown = vec3Of(objectAt(expected, planePath)["position"]);
@@ -270,7 +278,7 @@ std::vector<FlightJson> coastingFrom(double at) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Pauses, AirBattlePauseRunTest,
+    Pauses, AirBattleFlightPauseRunTest,
     ::testing::Values(
         PauseCase{"ThrottleHeldThroughIt", {}, 3, false, everyControlUnder(3.5, 5.5), 6, 10},
         PauseCase{"CoastingAtTopSpeed", coastingFrom(6), 8, false, everyControlUnder(8.5, 12.5), 13,

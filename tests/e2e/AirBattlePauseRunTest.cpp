@@ -71,9 +71,7 @@ std::vector<std::string> guiButtons(const PauseJson& dump) {
     return buttons;
 }
 
-bool shown(const PauseJson& dump, const std::string& path) {
-    return objectAt(dump, path)["activeInHierarchy"].get<bool>();
-}
+using e2e_support::shown;
 
 // How far the plane got from where it starts.
 double flown(const PauseJson& dump) {

@@ -36,9 +36,7 @@ std::string pausedHuntScript(std::initializer_list<std::string> steps) {
     return script + "\n]";
 }
 
-bool shown(const Json& dump, const std::string& path) {
-    return objectAt(dump, path)["activeInHierarchy"].get<bool>();
-}
+using e2e_support::shown;
 
 std::string timerText(const Json& dump) {
     return objectAt(dump, "Canvas/TimerText")["text"].get<std::string>();
