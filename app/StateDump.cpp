@@ -236,8 +236,8 @@ Json globals() {
 
 Json prefs(const eng::Preferences& store) {
     Json out = Json::object();
-    for (const auto& [key, value] : store.entries()) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : store.entries()) {
+        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     }
     return out;
 }

@@ -67,7 +67,7 @@ private:
     void resetTerrain();
     void updateFailureCounter();
 
-    bool adsCheck = false;
+    [[maybe_unused]] bool adsCheck = false; // kept with the scene fields; nothing reads it
     bool diaCalled = false;
     bool levelStart = false;
 };

@@ -66,5 +66,5 @@ private:
     bool GamePlayed = false;
     int addcall = 0;
     bool restart = false;
-    float time = 0.0f;
+    [[maybe_unused]] float time = 0.0f; // kept with the scene fields; nothing reads it
 };

@@ -29,5 +29,5 @@ private:
     bool Onetimecheckx = true;
     bool Onetimechecky = true;
     bool BoomMaxAngle = false;
-    bool BoomMinAngle = false; // no behaviour
+    [[maybe_unused]] bool BoomMinAngle = false; // no behaviour
 };

@@ -59,6 +59,6 @@ private:
     eng::Routine loadGameplay();
 
     int index = 0;
-    bool loadcheck = false;
+    [[maybe_unused]] bool loadcheck = false; // kept with the saved scene fields; nothing reads it
     const eng::AsyncOperation* sceneLoad_ = nullptr;
 };

@@ -128,7 +128,7 @@ TEST_F(SceneLoad, TheOldScenesObjectsGoWithTheirDestroyedHooks) {
     } catch (const eng::MissingReferenceError& e) {
         EXPECT_THAT(e.what(), HasSubstr("GameObject 'Child'"));
     }
-    EXPECT_THROW(oldProbe->label, eng::MissingReferenceError);
+    EXPECT_THROW(static_cast<void>(oldProbe->label), eng::MissingReferenceError);
     EXPECT_EQ(eng::GameObject::find("Awake"), nullptr);
 }
 

@@ -40,7 +40,7 @@ protected:
     void openCarousel(int startIndex = 0, int unset = -1) {
         open([=](eng::Scene& s) { buildCarousel<Toggler>(s, startIndex, unset); });
     }
-    Toggler& toggler() { return *object("Carousel").getComponent<Toggler>(); }
+    Toggler& toggler() { return *object("Carousel").template getComponent<Toggler>(); }
     // The icons shown, by index.
     std::vector<int> shown() {
         std::vector<int> out;

@@ -63,7 +63,7 @@ protected:
             false);
     }
 
-    Rig& rig() { return *object("Rig").getComponent<Rig>(); }
+    Rig& rig() { return *object("Rig").template getComponent<Rig>(); }
     eng::Transform& part(const std::string& path) { return object(path).transform(); }
 
     // One frame with these axes held.
