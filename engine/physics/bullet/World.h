@@ -184,6 +184,8 @@ private:
     // What a character controller's capsule is stopped by.
     bool walkerMayHit(int walker, int slot) const;
     bool walkerMayHitBody(int walker, int body) const;
+    // What a walker overlapping it is pushed out of: fixed geometry only.
+    bool walkerPushedOutBy(int walker, int slot) const;
     bool walkerMayMeet(int walker, int slot) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
