@@ -75,6 +75,8 @@ public:
                  std::vector<RaycastHit>* all);
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
                     RaycastHit& hit);
+    // The solid colliders whose shapes hold the point, in slot order.
+    void collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& out) const;
     // Bullet's stock closest-hit queries, unfiltered (the benchmarks' floor).
     bool rawRayTest(Vec3 from, Vec3 to) const;
     bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask);
