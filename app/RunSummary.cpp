@@ -18,6 +18,12 @@ std::string joined(const std::vector<std::string>& items) {
     return out.empty() ? "(none)" : out;
 }
 
+// A text element whose text is switched off shows nothing; a button with a
+// text of its own still shows the button.
+bool hiddenText(const Json& object) {
+    return !object.value("textEnabled", true) && !object.contains("interactable");
+}
+
 // The screen's top-level elements: active objects directly under a root.
 std::vector<std::string> onScreen(const Json& objects) {
     std::vector<std::string> shown;
@@ -26,7 +32,7 @@ std::vector<std::string> onScreen(const Json& objects) {
         const auto slash = path.find('/');
         const bool topLevelElement =
             slash != std::string::npos && path.find('/', slash + 1) == std::string::npos;
-        if (topLevelElement && object.value("activeInHierarchy", false)) {
+        if (topLevelElement && object.value("activeInHierarchy", false) && !hiddenText(object)) {
             shown.push_back(path);
         }
     }

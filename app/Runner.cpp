@@ -357,10 +357,11 @@ std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer&
             }
             engine.frame();
         }
+        player.reportUnapplied(engine.time().unscaledTime);
+        player.reportUnreadAxes(engine.time().unscaledTime);
     } catch (const ScriptPlayer::BadStep& error) {
         return error.what();
     }
-    player.reportUnapplied(engine.time().unscaledTime);
     return std::nullopt;
 }
 

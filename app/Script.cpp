@@ -267,13 +267,12 @@ ScriptAction readKey(const StepReader& reader) {
     return KeyAction{reader.text("key"), reader.flag("down")};
 }
 
-// "source" picks who supplies the axis; without it, the on-screen controls'
-// own axes go to them and every other name to the device's input.
+// "source" picks who supplies the axis; without it, every input that has an
+// axis of that name holds the value.
 AxisAction::Source readAxisSource(const StepReader& reader, const std::string& axis) {
     const Json* source = reader.find("source");
     if (source == nullptr) {
-        return kits::controls::OnScreenControls::hasAxis(axis) ? AxisAction::Source::Controls
-                                                               : AxisAction::Source::Input;
+        return AxisAction::Source::Every;
     }
     if (*source == "controls") {
         if (!kits::controls::OnScreenControls::hasAxis(axis)) {

@@ -3,7 +3,6 @@
 #include "app/Printable.h"
 
 #include "kits/controls/HuntingControls.h"
-#include "kits/controls/OnScreenControls.h"
 #include "kits/flightkit/FlightControls.h"
 
 #include "engine/app/Engine.h"
@@ -74,7 +73,7 @@ std::string pressRefusal(const eng::Button& button, const std::string& path) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
                            std::ostream& warnings, bool strict)
-    : engine_(engine), warnings_(warnings), strict_(strict) {
+    : engine_(engine), warnings_(warnings), strict_(strict), axes_(engine.input()) {
     steps_.reserve(steps.size());
     for (ScriptStep& step : steps) {
         steps_.push_back(Pending{std::move(step)});
@@ -100,6 +99,27 @@ void ScriptPlayer::reportUnapplied(double endedAt) {
             warn(pending.step, fmt::format("not applied: the run ended at {:.3f} s", endedAt));
         }
     }
+}
+
+void ScriptPlayer::reportUnreadAxes(double endedAt) {
+    const std::string until = fmt::format("until the run ended at {:.3f} s", endedAt);
+    std::map<std::string, HeldAxis, std::less<>> held;
+    held.swap(heldAxes_);
+    for (const auto& [name, axis] : held) {
+        checkAxisRead(axis, until);
+    }
+}
+
+// Letting an axis go (0) loses nothing when nobody reads it: at rest is how
+// an unread axis reads anyway.
+void ScriptPlayer::checkAxisRead(const HeldAxis& axis, std::string_view until) {
+    const auto& action = std::get<AxisAction>(axis.step.action);
+    if (action.value == 0.0f || axes_.taken(axis.held)) {
+        return;
+    }
+    refuse(axis.step,
+           fmt::format("nothing read the axis \"{}\" while this step held it at {} (scene {}, {})",
+                       printable(axis.held.axis), action.value, axis.scene, until));
 }
 
 void ScriptPlayer::act(const ScriptStep& step, const TouchAction& touch) {
@@ -270,12 +290,18 @@ void ScriptPlayer::act(const ScriptStep&, const KeyAction& key) {
     }
 }
 
-void ScriptPlayer::act(const ScriptStep&, const AxisAction& axis) {
-    if (axis.source == AxisAction::Source::Controls) {
-        kits::controls::OnScreenControls::setAxis(axis.axis, axis.value);
-    } else {
-        engine_.input().setAxis(axis.axis, axis.value);
+// The step before on the same axis is done with: it was read, or its value
+// was lost unseen.
+void ScriptPlayer::act(const ScriptStep& step, const AxisAction& axis) {
+    const eng::Scene* scene = engine_.activeScene();
+    HeldAxis now{step, {}, scene != nullptr ? scene->name() : "(none)"};
+    if (const auto previous = heldAxes_.find(axis.axis); previous != heldAxes_.end()) {
+        const HeldAxis before = std::move(previous->second);
+        heldAxes_.erase(previous);
+        checkAxisRead(before, fmt::format("until step {} set it again", step.index));
     }
+    now.held = axes_.hold(axis);
+    heldAxes_.emplace(axis.axis, std::move(now));
 }
 
 void ScriptPlayer::act(const ScriptStep&, const QuitAction&) {

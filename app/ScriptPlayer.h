@@ -9,9 +9,18 @@
 // there. One a player could not do either (pressing a button that is hidden,
 // disabled or locked) is refused with a warning and the run goes on, unless
 // the player is strict, which makes it a BadStep too.
+//
+// An axis step nothing reads is refused the same way: from the frame it is
+// applied until a later step sets the same axis (or the run ends), some
+// behaviour must read that axis from an input the step put it on
+// (AxisRouting); otherwise the step's value was lost unseen. A step that
+// lets an axis go (value 0) loses nothing and is never refused.
 #include "app/Aimer.h"
+#include "app/AxisRouting.h"
 #include "app/ScriptStep.h"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -46,6 +55,9 @@ public:
     void applyDue(double unscaledSeconds);
     // Warns about each step that the run ended before.
     void reportUnapplied(double endedAt);
+    // Refuses each axis step still held that nothing has read; throws
+    // BadStep for the first of them when strict.
+    void reportUnreadAxes(double endedAt);
 
 private:
     void apply(const ScriptStep& step);
@@ -62,6 +74,12 @@ private:
     void act(const ScriptStep& step, const PointerAction& pointer);
     void act(const ScriptStep& step, const GuiAction& gui);
     void checkGuiClick();
+    struct HeldAxis {
+        ScriptStep step;
+        AxisRouting::Held held;
+        std::string scene;
+    };
+    void checkAxisRead(const HeldAxis& axis, std::string_view until);
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
     eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
     eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
@@ -83,6 +101,8 @@ private:
     bool strict_;
     Aimer aimer_;
     std::optional<ScriptStep> guiClick_; // a GUI click waiting for its frame
+    AxisRouting axes_;
+    std::map<std::string, HeldAxis, std::less<>> heldAxes_; // the last step of each axis
 };
 
 } // namespace app

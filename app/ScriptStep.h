@@ -32,13 +32,14 @@ struct KeyAction {
     bool down = true;
 };
 
-// Holds a named axis at a value until a later step changes it: the on-screen
-// controls' drags or the device's own input axes (driving).
+// Holds a named axis at a value until a later step changes it: on every
+// input that has an axis of that name (Every), or only on the on-screen
+// controls' drags or the device's own input axes.
 struct AxisAction {
-    enum class Source { Controls, Input };
+    enum class Source { Every, Controls, Input };
     std::string axis;
     float value = 0.0f;
-    Source source = Source::Controls;
+    Source source = Source::Every;
 };
 
 struct QuitAction {};

@@ -45,6 +45,7 @@ Json vec3(const eng::Vec3& v) {
 void addUiState(Json& out, const eng::GameObject& object) {
     if (const auto* text = object.getComponent<eng::Text>()) {
         out["text"] = text->text;
+        out["textEnabled"] = text->enabled();
     }
     if (const auto* button = object.getComponent<eng::Button>()) {
         out["interactable"] = button->interactable;
@@ -282,7 +283,8 @@ Json guiDrawList() {
     return out;
 }
 
-// Each animator's state and the latest value of every parameter it was given.
+// Each animator's state and the current value of every parameter it was
+// ever given, however long ago.
 Json animators(eng::Scene* scene) {
     Json out = Json::array();
     if (scene == nullptr) {
@@ -294,9 +296,9 @@ Json animators(eng::Scene* scene) {
             continue;
         }
         Json parameters = Json::object();
-        for (const eng::Animator::ParameterCall& call : animator->parameterCalls()) {
-            parameters[std::string(call.name)] =
-                call.isBool ? Json(call.value != 0.0f) : Json(call.value);
+        for (const eng::Animator::Parameter& parameter : animator->parameters()) {
+            parameters[std::string(parameter.name)] =
+                parameter.isBool ? Json(parameter.value != 0.0f) : Json(parameter.value);
         }
         out.push_back({{"path", animator->gameObject().path()},
                        {"state", animator->currentState()},

@@ -65,6 +65,7 @@ using eng::Vec3;
 constexpr int warmUpFrames = 600;
 // The player's plane cannot be shot down in a long run.
 constexpr int untouchable = 1'000'000'000;
+constexpr std::string_view throttle = "xbox y button";
 
 // The air battle loaded and played, its player out of reach of the enemies'
 // fire so every frame measured is one of flying.
@@ -78,6 +79,7 @@ public:
         engine_->runFrames(60);
         eng::Scene& scene = *engine_->activeScene();
         scene.findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
+        engine_->input().pressButton(throttle); // held: the plane flies down the line
         engine_->runFrames(1);
         scene.findByPath("DAVUVA PLANE")
             ->getComponent<kits::flightkit::DamageManager>()

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateStore.h"
@@ -18,6 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/aircombat/BattleCenter.h"
 #include "game/aircombat/DAVUVA_PLANE_SCRIPT.h"
@@ -41,7 +43,9 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -138,6 +142,7 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
     plane.addComponent<kits::flightkit::PlayerMarker>();
     auto& weapons = plane.addComponent<kits::flightkit::WeaponController>();
     weapons.muzzleOffset = data["muzzle"].vector3(placeLimit);
+    weapons.aimAxis = DAVUVA_PLANE_SCRIPT::localForward();
     for (const DataField& entry : data["launchers"].elements()) {
         weapons.launchers.push_back(launcher(entry));
     }
@@ -145,9 +150,9 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
         data["launchers"].fail(
             fmt::format("needs {} launchers, one per weapon icon", GameUI::IconCount));
     }
-    auto& flight = plane.addComponent<kits::flightkit::FlightPlayerController>();
-    flight.speed = data["speed"].number(0.0f, 1000.0f);
-    flight.turnDegreesPerSecond = data["turnDegreesPerSecond"].number(0.0f, 720.0f);
+    // The plane script flies the plane; the kit's controller only works its
+    // weapons and is what the HUD switches on and off.
+    plane.addComponent<kits::flightkit::FlightPlayerController>().flies = false;
     plane.addComponent<DAVUVA_PLANE_SCRIPT>();
     plane.addComponent<FlightOnDead>();
     addWreck(plane);
@@ -157,7 +162,8 @@ eng::GameObject& addPlayerPlane(eng::Scene& scene, const DataField& data) {
 }
 
 // The rig follows the plane (the plane script places it every frame); the
-// camera sits behind and above it and paints with the pointer.
+// camera sits behind and above it, looking the way the plane flies, and
+// paints with the pointer.
 eng::GameObject& addCameraRig(eng::Scene& scene, const eng::GameObject& plane,
                               const DataField& data) {
     eng::GameObject& rig = scene.createObject(cameraRigName);
@@ -166,7 +172,8 @@ eng::GameObject& addCameraRig(eng::Scene& scene, const eng::GameObject& plane,
     eng::GameObject& camera = addMainCamera(scene);
     camera.setParent(&rig);
     camera.transform().setLocalPosition(data["camera"].vector3(placeLimit));
-    camera.transform().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    camera.transform().setLocalRotation(
+        eng::math::lookRotation(DAVUVA_PLANE_SCRIPT::localForward()));
     camera.addComponent<eng::Camera>();
     camera.addComponent<DrawOnMesh>();
     return camera;
@@ -243,7 +250,7 @@ eng::Text& addHudText(eng::Scene& scene, eng::GameObject& canvas, const char* na
     return scene.createObject(name, &canvas).addComponent<eng::Text>();
 }
 
-void addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
+GameUI& addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
     scene.createObject("GameManager").addComponent<GameManager>();
     auto& hud = addScreen<GameUI>(scene, "GameUI");
     hud.killedtext = &addHudText(scene, canvas, "killedtext");
@@ -258,6 +265,27 @@ void addHud(eng::Scene& scene, eng::GameObject& canvas, int enemies) {
     for (int i = 0; i < GameUI::IconCount; ++i) {
         hud.weaponicons.emplace_back(&addPanel(scene, &icons, fmt::format("Icon{}", i), i == 0));
     }
+    return hud;
+}
+
+eng::Button& buttonOn(eng::GameObject& holder, std::string_view name) {
+    for (eng::GameObject* child : holder.children()) {
+        if (child->name == name) {
+            return *child->getComponent<eng::Button>();
+        }
+    }
+    throw std::logic_error(fmt::format("'{}' has no button '{}'", holder.path(), name));
+}
+
+// The HUD's pause screen opens with the level's pause and closes with every
+// way out of the pause panel, so the two never disagree about the pause (and
+// the HUD does not hold time at 0 under a restart).
+void wirePause(const LevelFlow& flow, GameUI& hud) {
+    flow.dialogs.PauseBtn->getComponent<eng::Button>()->bind<&GameUI::OpenPauseScreen>(hud);
+    eng::GameObject& panel = *flow.dialogs.pausedPanel;
+    for (const char* name : {"ResumeBtn", "RestartBtn", "HomeBtn"}) {
+        buttonOn(panel, name).bind<&GameUI::ClosePauseScreen>(hud);
+    }
 }
 
 } // namespace
@@ -270,7 +298,7 @@ void buildAirCombatScene(eng::Scene& scene) {
     addBoard(scene, camera, data["board"]);
     const int enemies = addEnemies(scene, data);
     const LevelFlow flow = addLevelFlowWithoutRules(scene);
-    addHud(scene, flow.canvas, enemies);
+    wirePause(flow, addHud(scene, flow.canvas, enemies));
 }
 
 } // namespace content

@@ -52,6 +52,15 @@ public:
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const; // false when never set
 
+    // Every parameter ever set, with its value now, in the order each was
+    // first set; a bool holds 0 or 1.
+    struct Parameter {
+        std::string_view name; // kept for the life of the process
+        float value;
+        bool isBool;
+    };
+    const std::vector<Parameter>& parameters() const { return parameters_; }
+
     // Every parameter set, oldest first, bounded like the states.
     struct ParameterCall {
         std::string_view name; // kept for the life of the process
@@ -77,11 +86,6 @@ public:
     static constexpr std::size_t historyLimit = 256;
 
 private:
-    struct Parameter {
-        std::string_view name;
-        float value;
-        bool isBool;
-    };
     const Parameter* find(std::string_view name) const;
     bool recording(std::string_view what) const;
     void setParameter(std::string_view name, float value, bool isBool);

@@ -63,6 +63,21 @@ float InputState::axis(std::string_view axis) const {
     return it != axes_.end() ? it->second : 0.0f;
 }
 
+// The first read of a name makes its counter; later reads only count.
+float InputState::readAxis(std::string_view axis) {
+    auto it = axisReads_.find(axis);
+    if (it == axisReads_.end()) {
+        it = axisReads_.emplace(std::string(axis), 0).first;
+    }
+    ++it->second;
+    return this->axis(axis);
+}
+
+std::uint64_t InputState::axisReads(std::string_view axis) const {
+    auto it = axisReads_.find(axis);
+    return it != axisReads_.end() ? it->second : 0;
+}
+
 void InputState::setTouches(std::span<const ScreenTouch> touches) {
     for (std::size_t i = 0; i < touches.size(); ++i) {
         checkTouch(touches[i]);

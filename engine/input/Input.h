@@ -63,6 +63,11 @@ public:
     bool keyDown(std::string_view key) const;
     bool keyUp(std::string_view key) const;
     float axis(std::string_view axis) const;
+    // The value of `axis` as a behaviour reads it: counted in axisReads.
+    float readAxis(std::string_view axis);
+    // How often behaviours have read `axis` (through Input) since this state
+    // was made; clear() keeps the count, so it only grows.
+    std::uint64_t axisReads(std::string_view axis) const;
     Vec2 mousePosition() const { return mousePosition_; }
     std::span<const ScreenTouch> touches() const { return touches_; }
 
@@ -79,6 +84,7 @@ private:
     std::set<std::string, std::less<>> down_;
     std::set<std::string, std::less<>> up_;
     std::map<std::string, float, std::less<>> axes_;
+    std::map<std::string, std::uint64_t, std::less<>> axisReads_;
     Vec2 mousePosition_{0, 0};
     std::vector<ScreenTouch> touches_;
 };
@@ -91,8 +97,8 @@ public:
     static bool getKeyUp(std::string_view key) { return state().keyUp(key); }
     static bool getButton(std::string_view button) { return state().key(button); }
     static bool getButtonDown(std::string_view button) { return state().keyDown(button); }
-    static float getAxis(std::string_view axis) { return state().axis(axis); }
-    static float getAxisRaw(std::string_view axis) { return state().axis(axis); }
+    static float getAxis(std::string_view axis) { return state().readAxis(axis); }
+    static float getAxisRaw(std::string_view axis) { return state().readAxis(axis); }
     static Vec2 mousePosition() { return state().mousePosition(); }
     // The touches of this frame, in the order the platform lists them.
     static int touchCount() { return static_cast<int>(state().touches().size()); }

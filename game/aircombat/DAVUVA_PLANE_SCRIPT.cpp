@@ -103,27 +103,27 @@ void DAVUVA_PLANE_SCRIPT::findParts() {
          "the plane has no AudioSource; the engine stays silent");
 }
 
+// While time stands still (a paused game) nothing of the flight changes: the
+// plane neither turns nor moves, its speed does not coast away, the toggles
+// and lock-outs wait, and the camera stays where it is. Inputs given
+// meanwhile are not read.
 void DAVUVA_PLANE_SCRIPT::update() {
+    if (eng::Time::timeScale() < eng::math::epsilon) {
+        return;
+    }
     flightStep();
     cameraStep();
 }
 
-// Turning and moving stop while time stands still (a paused game): a plane
-// moved by its transform would otherwise pass through what it meets.
 void DAVUVA_PLANE_SCRIPT::flightStep() {
-    const bool timeRuns = eng::Time::timeScale() > 0.0f;
-    if (timeRuns) {
-        turn();
-    }
+    turn();
     readStick();
     feedAnimator();
     weaponsToggle();
     weaponsDoor();
     yaw();
     exhaust();
-    if (timeRuns) {
-        move();
-    }
+    move();
     throttle();
     wheelsToggle();
     engineSound();
@@ -232,7 +232,7 @@ void DAVUVA_PLANE_SCRIPT::move() {
     if (forward_speed > 0.0f) {
         forward_speed = 0.0f;
     }
-    transform().translate({forward_speed, 0.0f, 0.0f}, eng::Space::Self);
+    transform().translate(localForward() * -forward_speed, eng::Space::Self);
 }
 
 // The slowest the plane may go: standing on the ground, or the flying speed.

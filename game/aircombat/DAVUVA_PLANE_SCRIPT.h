@@ -4,7 +4,8 @@
 // buttons, feeds the plane's and both cannons' animators (control surfaces,
 // yaw, exhaust, weapons door, cannons, wheels), sets the engine sound, orbits
 // the camera rig with the right stick, and goes back to its start pose after
-// any collision. Rates are per frame unless the frame time is named.
+// any collision. Rates are per frame unless the frame time is named; while
+// time stands still (a paused game) none of it runs.
 //
 // Speeds are local units per frame along the plane's local x axis; negative
 // is forward, so a faster plane has a more negative speed.
@@ -27,6 +28,10 @@ public:
 
     // Back on the ground at the start pose: not flying, no speed.
     void reset_plane();
+
+    // The way the plane flies, in its own frame. Its guns and its camera
+    // face the same way.
+    static eng::Vec3 localForward() { return {-1.0f, 0.0f, 0.0f}; }
 
     // Read-outs for the HUD and tests.
     float forwardSpeed() const { return forward_speed; }

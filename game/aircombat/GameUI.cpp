@@ -130,6 +130,33 @@ void GameUI::pausePass() {
 void GameUI::resume() {
     Mode = PlayMode;
     eng::Time::setTimeScale(1.0f);
+    resumeLevel();
+}
+
+// The level's pause panel closes with the HUD's pause screen, as its own
+// Resume would close it.
+void GameUI::resumeLevel() {
+    GameDialogs* dialogs = GameDialogs::instance.get();
+    GameManager1* level = GameManager1::instance.get();
+    if (dialogs == nullptr || level == nullptr) {
+        return;
+    }
+    const eng::GameObject* panel = dialogs->pausedPanel.get();
+    if (panel != nullptr && panel->activeInHierarchy()) {
+        level->OnTapResume();
+    }
+}
+
+void GameUI::OpenPauseScreen() {
+    if (Mode == PlayMode) {
+        Mode = PauseMode;
+    }
+}
+
+void GameUI::ClosePauseScreen() {
+    if (Mode == PauseMode) {
+        Mode = PlayMode;
+    }
 }
 
 void GameUI::toMainMenu() {
@@ -165,6 +192,9 @@ void GameUI::death() {
 
 void GameUI::playPass() {
     pauseKey();
+    if (Mode != PlayMode) {
+        return; // paused by the key: the pause screen shows from the next pass
+    }
     if (!play) {
         findPlayer();
         return;
@@ -195,6 +225,7 @@ void GameUI::pauseKey() {
     pauseKeyFrame_ = frame;
     if (GameManager1* level = GameManager1::instance.get()) {
         level->OnTapPause();
+        OpenPauseScreen();
         return;
     }
     errorOnce("GameManager1", "P was pressed but the scene has no GameManager1 to pause it");
@@ -340,6 +371,8 @@ void GameUI::errorOnce(std::string_view what, const std::string& fault) {
 const eng::Operations& GameUI::operations() const {
     static const eng::Operations table{
         eng::operation<&GameUI::death>(),
+        eng::operation<&GameUI::OpenPauseScreen>(),
+        eng::operation<&GameUI::ClosePauseScreen>(),
     };
     return table;
 }

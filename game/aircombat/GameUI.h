@@ -4,6 +4,11 @@
 // retained texts and swaps the weapon icons as the player reaches the next
 // weapon; after game over it opens the level's failure dialog; paused, it
 // draws the pause screen with its "Resume" and "Main menu" buttons.
+//
+// The pause screen opens and closes with the level's pause: the P key asks
+// the level to pause and opens it; the scene wires the level's pause button
+// to OpenPauseScreen and the pause panel's buttons to ClosePauseScreen; its
+// own "Resume" resumes the level too.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +50,11 @@ public:
 
     // Opens the level's failure dialog.
     void death();
+    // Playing, the HUD turns to its pause screen; in any other mode nothing changes.
+    void OpenPauseScreen();
+    // Paused, the HUD goes back to play; in any other mode nothing changes.
+    // Time is left as the caller set it.
+    void ClosePauseScreen();
 
     const eng::Operations& operations() const override;
 
@@ -64,6 +74,7 @@ private:
     void showReload(const kits::flightkit::Launcher& launcher);
     void showRounds(const kits::flightkit::Launcher& launcher);
     void resume();
+    void resumeLevel();
     void toMainMenu();
     void setIconActive(int index, bool active);
     bool firstReport(std::string_view what);

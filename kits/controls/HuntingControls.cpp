@@ -37,6 +37,10 @@ bool HuntingControls::hasAxis(std::string_view name) {
     return controlSet().hasAxis(name);
 }
 
+std::uint64_t HuntingControls::axisReads(std::string_view name) {
+    return controlSet().axisReads(name);
+}
+
 bool HuntingControls::hasButton(std::string_view name) {
     return controlSet().hasButton(name);
 }

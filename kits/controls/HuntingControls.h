@@ -13,6 +13,7 @@
 // Unknown names are reported as errors naming them (a read once per name
 // until reset) and read 0 / false; setting or pressing one changes nothing.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace kits::controls {
@@ -26,6 +27,8 @@ public:
     static float getAxis(std::string_view name);
     static void setAxis(std::string_view name, float value);
     static bool hasAxis(std::string_view name);
+    // How often getAxis has read `name` since the last reset.
+    static std::uint64_t axisReads(std::string_view name);
 
     static void pressButton(std::string_view name);
     static bool getButtonDown(std::string_view name);

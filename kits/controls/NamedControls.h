@@ -8,6 +8,8 @@
 // then changes nothing, pressing in that frame counts in the one after.
 // Unknown names are reported as errors naming them (a read once per name
 // until reset) and read 0 / false; setting or pressing one changes nothing.
+// Each axis counts its reads, so a driver can tell whether anything took a
+// value it set.
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
@@ -34,7 +36,15 @@ public:
             reportUnknownOnce("axis", name);
             return 0.0f;
         }
+        ++reads_[static_cast<std::size_t>(slot)];
         return axes_[static_cast<std::size_t>(slot)];
+    }
+
+    // How often getAxis has read `name` since the last reset; 0 for a name
+    // the set does not have.
+    std::uint64_t axisReads(std::string_view name) const {
+        const int slot = slotIn(axisNames_, name);
+        return slot < 0 ? 0 : reads_[static_cast<std::size_t>(slot)];
     }
 
     void setAxis(std::string_view name, float value) {
@@ -82,6 +92,7 @@ public:
 
     void reset() {
         axes_.fill(0.0f);
+        reads_.fill(0);
         presses_.fill(Press{});
         reported_.clear();
     }
@@ -115,6 +126,7 @@ private:
     std::array<std::string_view, Axes> axisNames_;
     std::array<std::string_view, Buttons> buttonNames_;
     std::array<float, Axes> axes_{};
+    std::array<std::uint64_t, Axes> reads_{};
     std::array<Press, Buttons> presses_{};
     std::set<std::string, std::less<>> reported_; // unknown names already reported by a read
 };

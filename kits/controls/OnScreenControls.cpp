@@ -13,6 +13,7 @@ namespace {
 
 struct State {
     std::array<float, OnScreenControls::axisNames.size()> values{};
+    std::array<std::uint64_t, OnScreenControls::axisNames.size()> reads{};
     // Unknown names already reported by getAxis, so a per-frame read logs once.
     std::set<std::string, std::less<>> reported;
 };
@@ -40,6 +41,7 @@ void reportError(std::string_view problem) {
 float OnScreenControls::getAxis(std::string_view name) {
     const int slot = slotOf(name);
     if (slot >= 0) {
+        ++state().reads[static_cast<std::size_t>(slot)];
         return state().values[static_cast<std::size_t>(slot)];
     }
     if (state().reported.insert(std::string(name)).second) {
@@ -65,9 +67,15 @@ bool OnScreenControls::hasAxis(std::string_view name) {
     return slotOf(name) >= 0;
 }
 
+std::uint64_t OnScreenControls::axisReads(std::string_view name) {
+    const int slot = slotOf(name);
+    return slot < 0 ? 0 : state().reads[static_cast<std::size_t>(slot)];
+}
+
 void OnScreenControls::reset() {
     State& s = state();
     s.values.fill(0.0f);
+    s.reads.fill(0);
     s.reported.clear();
 }
 

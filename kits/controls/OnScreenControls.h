@@ -7,8 +7,10 @@
 // Reading an axis the package does not have logs an error naming it (once
 // per name until reset) and reads 0; setting one logs an error naming it and
 // changes nothing. Values are clamped to -1..1; a value that is not a number
-// is refused with an error.
+// is refused with an error. Each axis counts its reads, so the runner can
+// tell whether anything took a value it set.
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace kits::controls {
@@ -22,8 +24,12 @@ public:
     static void setAxis(std::string_view name, float value);
     // Whether `name` is one of axisNames (exact case).
     static bool hasAxis(std::string_view name);
+    // How often getAxis has read `name` since the last reset; 0 for a name
+    // the package does not have.
+    static std::uint64_t axisReads(std::string_view name);
 
-    // Every axis back to 0 and the unknown names forgotten. Also run by
+    // Every axis back to 0, the reads uncounted and the unknown names
+    // forgotten. Also run by
     // eng::resetStatics().
     static void reset();
 };

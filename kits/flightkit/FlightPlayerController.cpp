@@ -6,19 +6,25 @@
 #include "engine/time/Time.h"
 #include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightControls.h"
+#include "kits/flightkit/FlightTime.h"
 #include "kits/flightkit/WeaponController.h"
 
 namespace kits::flightkit {
 
 void FlightPlayerController::update() {
-    if (!active || destroyed()) {
+    if (!active || destroyed() || timeStandsStill()) {
         return;
     }
-    const float dt = eng::Time::deltaTime();
+    if (flies) {
+        fly(eng::Time::deltaTime());
+    }
+    useWeapons();
+}
+
+void FlightPlayerController::fly(float dt) {
     steer(dt);
     eng::Transform& plane = transform();
     plane.setPosition(plane.position() + plane.forward() * (speed * dt));
-    useWeapons();
 }
 
 bool FlightPlayerController::destroyed() const {

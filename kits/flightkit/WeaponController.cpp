@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
+#include "kits/flightkit/FlightTime.h"
 
 #include <string>
 
@@ -18,6 +19,9 @@ Launcher* WeaponController::currentLauncher() {
 }
 
 bool WeaponController::fire() {
+    if (timeStandsStill()) {
+        return false;
+    }
     Launcher* launcher = currentLauncher();
     if (launcher == nullptr) {
         reportBadIndex();
@@ -60,7 +64,7 @@ void WeaponController::update() {
 }
 
 eng::Vec3 WeaponController::aim(float spreadDegrees) const {
-    const eng::Quat facing = transform().rotation();
+    const eng::Quat facing = transform().rotation() * eng::math::lookRotation(aimAxis);
     if (!(spreadDegrees > 0.0f)) {
         return facing * eng::Vec3(0, 0, 1);
     }

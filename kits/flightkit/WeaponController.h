@@ -1,8 +1,10 @@
 #pragma once
 // A plane's weapons: its launchers and which one is in hand. Shots leave
-// from `muzzleOffset` (in the plane's own frame) along the plane's forward,
+// from `muzzleOffset` along `aimAxis` (both in the plane's own frame; the
+// axis is the plane's forward, +z unless its flight model says otherwise),
 // turned off the aim at random by up to the launcher's spread. Every
 // launcher's pause and reload run on each frame, the ones not in hand too.
+// While time stands still no shot leaves.
 //
 // A controller with no launchers, or a current index outside them, cannot
 // fire; that is reported as an error naming the plane (once until it is
@@ -21,10 +23,12 @@ public:
     std::vector<Launcher> launchers;
     int currentWeapon = 0;
     eng::Vec3 muzzleOffset{0.0f};
+    eng::Vec3 aimAxis{0.0f, 0.0f, 1.0f};
 
     // The launcher in hand, or nullptr when the index is outside the list.
     Launcher* currentLauncher();
-    // Fires the launcher in hand; false when it is not ready (or there is none).
+    // Fires the launcher in hand; false when it is not ready (or there is
+    // none), or while time stands still.
     bool fire();
     // The next launcher, after the last the first.
     void switchWeapon();

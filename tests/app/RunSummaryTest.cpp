@@ -26,6 +26,29 @@ TEST(RunSummary, ShowsWhereTheRunEndedAndWhatIsOnScreen) {
                          "-- analytics: level_started_GamePlay_Success_8\n");
 }
 
+// A text switched off shows nothing, though its object is active; a button
+// shows whatever its own text does.
+TEST(RunSummary, LeavesOffTheScreenATextThatIsSwitchedOff) {
+    const auto state = nlohmann::ordered_json::parse(R"({
+        "scene": "AirCombat", "timeScale": 1, "time": 2, "frame": 120,
+        "objects": [
+            {"path": "Canvas/ammotext", "activeInHierarchy": true, "text": "60",
+             "textEnabled": true},
+            {"path": "Canvas/Reloadingtext", "activeInHierarchy": true, "text": "",
+             "textEnabled": false},
+            {"path": "Canvas/PauseBtn", "activeInHierarchy": true, "text": "",
+             "textEnabled": false, "interactable": true},
+            {"path": "Canvas/Statement", "activeInHierarchy": false, "text": "Go",
+             "textEnabled": true}
+        ],
+        "prefs": {}, "analytics": []
+    })");
+    std::ostringstream out;
+    app::RunSummary::print(state, out);
+    EXPECT_NE(out.str().find("-- on screen: Canvas/ammotext, Canvas/PauseBtn\n"), std::string::npos)
+        << out.str();
+}
+
 TEST(RunSummary, SaysNoneForARunThatLoadedNothing) {
     const auto state = nlohmann::ordered_json::parse(
         R"({"scene": null, "timeScale": 1, "time": 0, "frame": 0, "objects": [], "prefs": {},

@@ -397,9 +397,10 @@ TEST(MainJobRunTest, WalksFromTheStartIntoTheFirstMissionAndBackToTheNextCard) {
 
 namespace {
 
-// `more` are further arguments of the run.
+// `more` are further arguments of the run. The run must warn of nothing, or,
+// given `warnings`, what it warned of is kept there.
 Json runLevel(const TempDir& dir, int level, double seconds, const std::string& script,
-              const std::vector<std::string>& more = {}) {
+              const std::vector<std::string>& more = {}, std::string* warnings = nullptr) {
     std::vector<std::string> args{"run",
                                   "--scene",
                                   "Snow_GP",
@@ -414,7 +415,11 @@ Json runLevel(const TempDir& dir, int level, double seconds, const std::string& 
     args.insert(args.end(), more.begin(), more.end());
     const Finished r = runSnowbound(args, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    if (warnings != nullptr) {
+        *warnings = r.err;
+    } else {
+        EXPECT_EQ(r.err, "");
+    }
     return Json::parse(TempDir::read(dir.file("dump.json")));
 }
 
@@ -459,20 +464,17 @@ TEST(MachinesRunTest, ADragOnTheArmTurnsItAndItsNoiseStopsWithTheDrag) {
 }
 
 double distance(const Json& from, const Json& to) {
-    double sum = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        const double d = to[i].get<double>() - from[i].get<double>();
-        sum += d * d;
-    }
-    return std::sqrt(sum);
+    return e2e_support::distanceBetween(from, to);
 }
 
 // The driving axes reach a machine only through the driving controls, which
 // only the driving mode shows: in an operating mode a held "Drive Throttle"
 // leaves the machine where it stands and its engine silent; back in the
 // driving mode the held pedal drives it and its engine is heard. Each case is
-// run with and without the throttle, the mode buttons pressed alike. (At
-// level 2 the truck stands ahead of the excavator: it backs away from it.)
+// run with and without the throttle, the mode buttons pressed alike; where
+// the pedal is not on screen, the runner warns that nothing read the held
+// throttle. (At level 2 the truck stands ahead of the excavator: it backs
+// away from it.)
 TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow) {
     struct Case {
         const char* name;
@@ -502,9 +504,14 @@ TEST(MachinesRunTest, AHeldThrottleDrivesAMachineOnlyWhileTheDrivingControlsShow
         const TempDir dir;
         const std::string play = R"([{"at": 1, "click": "Canvas/PlayButton"})" + c.buttons;
         const Json standing = runLevel(dir, c.level, 5, play + "]");
+        std::string warnings;
         const Json held = runLevel(dir, c.level, 5,
                                    play + R"(, {"at": 2, "axis": "Drive Throttle", "value": )" +
-                                       c.throttle + "}]");
+                                       c.throttle + "}]",
+                                   {}, &warnings);
+        EXPECT_EQ(warnings.find("nothing read the axis \"Drive Throttle\"") != std::string::npos,
+                  !c.drives)
+            << warnings;
         const double moved = distance(objectAt(standing, c.machine)["position"],
                                       objectAt(held, c.machine)["position"]);
         const Json engine = objectAt(held, std::string(c.machine) + "/EngineSound")["audio"];
@@ -1365,8 +1372,9 @@ TEST_F(HuntingRunTest, ALevelLeftUnhuntedIsLostWhenItsTimeRunsOut) {
 namespace {
 
 // The air battle: the mode list opens it; the enemies shoot down a player
-// who never fires; a player who fires as they come down the line wins; the
-// pointer paints the drawing board and --texture writes what it shows.
+// who flies down their line and never fires; a player who fires as they come
+// down the line wins; the pointer paints the drawing board and --texture
+// writes what it shows.
 class AirCombatRunTest : public ::testing::Test {
 protected:
     Finished run(const std::vector<std::string>& extra, const std::string& steps,
@@ -1393,9 +1401,11 @@ protected:
     TempDir dir;
 };
 
-// Play, then one "Flight Fire" press every half second for the whole battle.
+// Play, the throttle held, then one "Flight Fire" press every half second for
+// the whole battle.
 std::string firingScript(double from, double until) {
     Json steps = Json::array({{{"at", 1}, {"click", "Canvas/PlayButton"}},
+                              {{"at", 1.2}, {"button", "xbox y button"}, {"down", true}},
                               {{"at", 1.2}, {"button", "Flight Switch Weapon"}, {"down", true}}});
     for (double at = from; at < until; at += 0.5) {
         steps.push_back({{"at", at}, {"button", "Flight Fire"}, {"down", true}});
@@ -1403,7 +1413,9 @@ std::string firingScript(double from, double until) {
     return steps.dump();
 }
 
-constexpr const char* playOnly = R"([{"at": 1, "click": "Canvas/PlayButton"}])";
+// Play, then the throttle held: the plane flies down the enemies' line.
+constexpr const char* flyOnly = R"([{"at": 1, "click": "Canvas/PlayButton"},
+                                    {"at": 1.2, "button": "xbox y button", "down": true}])";
 
 TEST_F(AirCombatRunTest, TheModeListOpensTheAirBattleWithItsHudAtRest) {
     const Finished r =
@@ -1417,7 +1429,7 @@ TEST_F(AirCombatRunTest, TheModeListOpensTheAirBattleWithItsHudAtRest) {
 }
 
 TEST_F(AirCombatRunTest, APlaneThatNeverFiresIsShotDownAndTheLevelFailsOnce) {
-    const Finished r = run({"--seconds", "60"}, playOnly);
+    const Finished r = run({"--seconds", "60"}, flyOnly);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Json d = dump();
     EXPECT_FALSE(hasObject(d, "DAVUVA PLANE")) << "the player's plane went down";

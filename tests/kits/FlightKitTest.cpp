@@ -271,6 +271,54 @@ TEST_F(FlightKitTest, TheActivePlaneFliesAlongItsForward) {
     EXPECT_NEAR(moved.x, 0.0f, 1e-4f);
 }
 
+// The game's own flight model flies the player's plane; the kit's controller
+// used to fly it too, along its own forward and speed, on top of it.
+TEST_F(FlightKitTest, APlaneFlownByTheGameIsNotMovedButItsWeaponsWork) {
+    load([this](eng::Scene& s) {
+        auto& controller = *player(s).getComponent<FlightPlayerController>();
+        controller.speed = 30.0f;
+        controller.flies = false;
+    });
+    const eng::Transform& pose = object("Player").transform();
+    const eng::Vec3 at = pose.position();
+    const eng::Quat facing = pose.rotation();
+    FlightControls::setAxis(FlightControls::pitchAxis, 1.0f);
+    FlightControls::setAxis(FlightControls::yawAxis, -1.0f);
+    frames(30);
+    EXPECT_EQ(pose.position(), at);
+    EXPECT_EQ(pose.rotation(), facing);
+
+    press(FlightControls::fireButton);
+    press(FlightControls::switchButton);
+    EXPECT_EQ(weapons().launchers[0].rounds, 2);
+    EXPECT_EQ(weapons().currentWeapon, 1);
+}
+
+// At time scale 0 the player's presses and the enemies' triggers used to
+// fire (a shot each, the pause between shots standing still with time).
+TEST_F(FlightKitTest, WhileTimeStandsStillNoShotLeavesAndPressesAreLost) {
+    load([this](eng::Scene& s) {
+        eng::Transform& c = centre(s, eng::Vec3(0));
+        enemy(s, "Enemy", eng::Vec3(20, 0, 0), c, 20.0f, 0.01f);
+        player(s, eng::Vec3(20, 0, -60), 1000); // behind it
+    });
+    eng::Time::setTimeScale(0.0f);
+    object("Player").transform().setPosition(eng::Vec3(20, 0, 60)); // in its sights
+    press(FlightControls::fireButton);
+    press(FlightControls::switchButton);
+    frames(30);
+    EXPECT_EQ(weapons().launchers[0].rounds, 3);
+    EXPECT_EQ(weapons().currentWeapon, 0);
+    EXPECT_EQ(weapons("Enemy").launchers[0].rounds, 100) << "the enemy fired at the paused player";
+    EXPECT_EQ(damage("Player").hitPoints, 1000);
+
+    eng::Time::setTimeScale(1.0f);
+    frames(1);
+    EXPECT_EQ(weapons().launchers[0].rounds, 3) << "a press made while paused fired late";
+    EXPECT_EQ(weapons().currentWeapon, 0);
+    EXPECT_LT(weapons("Enemy").launchers[0].rounds, 100) << "the enemy fires again";
+}
+
 // --- Shots ---
 
 TEST_F(FlightKitTest, AShotSparesItsShooterAndHitsWhatIsAhead) {
@@ -300,6 +348,32 @@ TEST_F(FlightKitTest, AShotBeyondRangeOrOffTheLineMisses) {
     EXPECT_EQ(weapons().lastShot().hit, nullptr);
     EXPECT_EQ(damage("Far").hitPoints, 100);
     EXPECT_EQ(damage("Aside").hitPoints, 100);
+}
+
+// A plane whose flight model flies it along another axis aims its guns along
+// that axis: the shot hits what lies ahead of it, not what lies ahead of +z.
+TEST_F(FlightKitTest, ShotsLeaveAlongThePlanesAimAxis) {
+    struct Aim {
+        const char* name;
+        eng::Vec3 axis;
+        const char* hit;
+    };
+    for (const Aim& aim : {Aim{"forward", eng::Vec3(0, 0, 1), "AheadOfZ"},
+                           Aim{"minus x", eng::Vec3(-1, 0, 0), "AheadOfMinusX"},
+                           Aim{"up", eng::Vec3(0, 1, 0), "Above"}}) {
+        SCOPED_TRACE(aim.name);
+        deaths.clear();
+        load([this, &aim](eng::Scene& s) {
+            player(s).getComponent<WeaponController>()->aimAxis = aim.axis;
+            plane(s, "AheadOfZ", eng::Vec3(0, 0, 40));
+            plane(s, "AheadOfMinusX", eng::Vec3(-40, 0, 0));
+            plane(s, "Above", eng::Vec3(0, 40, 0));
+        });
+        press(FlightControls::fireButton);
+        ASSERT_NE(weapons().lastShot().hit, nullptr);
+        EXPECT_EQ(weapons().lastShot().hit->name, aim.hit);
+        EXPECT_EQ(damage(aim.hit).hitPoints, 90);
+    }
 }
 
 // --- Deaths ---

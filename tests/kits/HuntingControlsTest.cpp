@@ -173,6 +173,22 @@ TEST_F(HuntingControlsTest, UnknownNamesAreReportedNamingThemAndChangeNothing) {
     EXPECT_TRUE(HuntingControls::hasButton("Fire2"));
 }
 
+// Each package counts the reads of its own axes: the hunter's "Horizontal"
+// read twice and the snow machines' once are told apart; a reset starts the
+// counts afresh.
+TEST_F(HuntingControlsTest, EachAxisCountsItsReadsApartFromTheSnowMachinesControls) {
+    for (int read = 0; read < 2; ++read) {
+        HuntingControls::getAxis("Horizontal");
+    }
+    kits::controls::OnScreenControls::getAxis("Horizontal");
+    EXPECT_EQ(HuntingControls::axisReads("Horizontal"), 2u);
+    EXPECT_EQ(kits::controls::OnScreenControls::axisReads("Horizontal"), 1u);
+    EXPECT_EQ(HuntingControls::axisReads("Vertical"), 0u);
+    HuntingControls::reset();
+    EXPECT_EQ(HuntingControls::axisReads("Horizontal"), 0u);
+    EXPECT_EQ(kits::controls::OnScreenControls::axisReads("Horizontal"), 1u);
+}
+
 TEST_F(HuntingControlsTest, AResetPutsEverythingAtRest) {
     load();
     HuntingControls::setAxis("Vertical", 0.5f);

@@ -100,4 +100,20 @@ TEST_F(OnScreenControlsTest, AStaticsResetPutsEveryAxisBackAtRest) {
     }
 }
 
+// Each axis counts the reads of it, so the runner can tell whether a drag it
+// held was taken; setting is no read, a name the package lacks counts none,
+// and a reset starts the counts afresh.
+TEST_F(OnScreenControlsTest, EachAxisCountsItsReadsUntilAReset) {
+    OnScreenControls::setAxis("Mouse X", 0.5f);
+    EXPECT_EQ(OnScreenControls::axisReads("Mouse X"), 0u);
+    OnScreenControls::getAxis("Mouse X");
+    OnScreenControls::getAxis("Mouse X");
+    OnScreenControls::getAxis("Vertical");
+    EXPECT_EQ(OnScreenControls::axisReads("Mouse X"), 2u);
+    EXPECT_EQ(OnScreenControls::axisReads("Mouse Y"), 0u);
+    EXPECT_EQ(OnScreenControls::axisReads("Vertical"), 0u);
+    eng::resetStatics();
+    EXPECT_EQ(OnScreenControls::axisReads("Mouse X"), 0u);
+}
+
 } // namespace

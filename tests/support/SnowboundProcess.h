@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,6 +71,62 @@ inline nlohmann::json objectAt(const nlohmann::json& dump, const std::string& pa
         }
     }
     throw std::runtime_error("no object " + path + " in the dump");
+}
+
+// One run of a scene with a script, and the dump it wrote.
+struct ScriptedRun {
+    Finished finished;
+    nlohmann::json dump;
+};
+
+// Runs `scene` for `seconds` with `steps` as its script; `more` are further
+// arguments. The dump is read back (null when the run wrote none).
+inline ScriptedRun runScripted(const std::string& scene, double seconds,
+                               const nlohmann::json& steps,
+                               const std::vector<std::string>& more = {}) {
+    const app_testing::TempDir dir;
+    std::vector<std::string> args{"run",
+                                  "--scene",
+                                  scene,
+                                  "--seconds",
+                                  std::to_string(seconds),
+                                  "--script",
+                                  dir.write("script.json", steps.dump()),
+                                  "--dump",
+                                  dir.file("dump.json")};
+    args.insert(args.end(), more.begin(), more.end());
+    ScriptedRun run;
+    run.finished = runSnowbound(args, dir);
+    const std::string dump = app_testing::TempDir::read(dir.file("dump.json"));
+    run.dump = dump.empty() ? nlohmann::json() : nlohmann::json::parse(dump);
+    return run;
+}
+
+// Play at 1 s, then the player's own steps.
+inline nlohmann::json afterPlay(const nlohmann::json& steps) {
+    nlohmann::json all = nlohmann::json::array({{{"at", 1}, {"click", "Canvas/PlayButton"}}});
+    for (const nlohmann::json& step : steps) {
+        all.push_back(step);
+    }
+    return all;
+}
+
+inline nlohmann::json axisStep(double at, const char* axis, double value) {
+    return {{"at", at}, {"axis", axis}, {"value", value}};
+}
+
+inline nlohmann::json buttonStep(double at, const char* button, bool down) {
+    return {{"at", at}, {"button", button}, {"down", down}};
+}
+
+// How far apart two positions of the dump are.
+inline double distanceBetween(const nlohmann::json& from, const nlohmann::json& to) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double d = to[i].get<double>() - from[i].get<double>();
+        sum += d * d;
+    }
+    return std::sqrt(sum);
 }
 
 } // namespace e2e_support

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -306,6 +307,81 @@ TEST_F(PlaneTest, AtTimeScaleZeroThePlaneNeitherTurnsNorMoves) {
     frames(1);
     EXPECT_GT(glm::distance(pose().position(), at), 0.4f);
     EXPECT_LT(std::abs(glm::dot(pose().rotation(), facing)), 1.0f - 1e-6f);
+}
+
+// A paused game used to keep the throttle, the coast and the toggles
+// running: the speed drained away under the pause screen, and presses made
+// there flipped the weapons door and the wheels.
+TEST_F(PlaneTest, AtTimeScaleZeroNothingOfTheFlightChanges) {
+    struct Held {
+        const char* name;
+        std::function<void()> during; // what the player does while paused
+    };
+    const Held cases[] = {
+        {"nothing held",
+         [] {
+         }},
+        {"throttle",
+         [this] {
+             hold(YButton);
+         }},
+        {"brake",
+         [this] {
+             hold(AButton);
+         }},
+        {"weapons and wheels",
+         [this] {
+             hold(XButton);
+             setAxis(Dpad, -1.0f);
+         }},
+        {"sticks",
+         [this] {
+             setAxis("Horizontal", 1.0f);
+             setAxis("Vertical", -1.0f);
+             setAxis("Horizontal right stick", 1.0f);
+             setAxis("Vertical right stick", 1.0f);
+         }},
+    };
+    for (const Held& c : cases) {
+        SCOPED_TRACE(c.name);
+        startScene();
+        flyAtTopSpeed();
+        release(YButton);
+        frames(30); // coasting, the exhaust fading
+        const float speed = plane().forwardSpeed();
+        const float constant = plane().forwardConstant();
+        const eng::Vec3 at = pose().position();
+        const eng::Vec3 rigAt = rig().position();
+        const eng::Quat rigFacing = rig().rotation();
+        const std::uint64_t lastFed = anim().parameterCalls().back().frame;
+        const float pitch = engineSound().pitch;
+
+        eng::Time::setTimeScale(0.0f);
+        c.during();
+        frames(300);
+        EXPECT_FLOAT_EQ(plane().forwardSpeed(), speed);
+        EXPECT_FLOAT_EQ(plane().forwardConstant(), constant);
+        EXPECT_TRUE(plane().isFlying());
+        EXPECT_EQ(pose().position(), at);
+        EXPECT_EQ(rig().position(), rigAt);
+        EXPECT_EQ(rig().rotation(), rigFacing);
+        EXPECT_EQ(anim().parameterCalls().back().frame, lastFed) << "the animator was fed";
+        EXPECT_THAT(cannon1().parameterCalls(), IsEmpty()) << "the cannons moved";
+        EXPECT_FLOAT_EQ(engineSound().pitch, pitch);
+
+        // Let go before time runs again: the plane flies on as it was.
+        release(YButton);
+        release(AButton);
+        release(XButton);
+        setAxis(Dpad, 0.0f);
+        setAxis("Horizontal", 0.0f);
+        setAxis("Vertical", 0.0f);
+        eng::Time::setTimeScale(1.0f);
+        frames(1);
+        EXPECT_NEAR(plane().forwardSpeed(), speed + 0.0001f, 1e-6f) << "one frame's coast";
+        EXPECT_FALSE(anim().getBool("DAVUVA PLANE WEAPONS DOOR BOOL"))
+            << "the press made under the pause opened the door";
+    }
 }
 
 TEST_F(PlaneTest, MissingPartsAndBadAxesAreReportedOnceAndThePlaneStillFlies) {

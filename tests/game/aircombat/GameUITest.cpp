@@ -142,6 +142,8 @@ TEST_P(PassesTest, PausedFreezesUnlocksAndResumeRestartsTime) {
     EXPECT_TRUE(player().getComponent<kits::flightkit::FlightPlayerController>()->active);
 }
 
+// P pauses the level once a press, whatever the passes, and turns the HUD to
+// its pause screen, where P does nothing; after Resume it pauses again.
 TEST_P(PassesTest, OnePauseKeyPausesTheLevelOnce) {
     startWithPasses();
     const std::string pause = "level_started_GamePlay_Pause_8";
@@ -149,8 +151,17 @@ TEST_P(PassesTest, OnePauseKeyPausesTheLevelOnce) {
     frames(1);
     EXPECT_EQ(eventCount(pause), 1);
     EXPECT_TRUE(active("Canvas/pausedPanel"));
+    EXPECT_EQ(hud().Mode, GameUI::PauseMode);
     engine().input().releaseKey("P");
     frames(2);
+    engine().input().pressKey("P");
+    frames(1);
+    EXPECT_EQ(eventCount(pause), 1);
+    engine().input().releaseKey("P");
+    eng::GUI::injectClick("Resume");
+    frames(2);
+    EXPECT_EQ(hud().Mode, GameUI::PlayMode);
+    EXPECT_EQ(timeScale(), 1.0f);
     engine().input().pressKey("P");
     frames(1);
     EXPECT_EQ(eventCount(pause), 2);
@@ -168,6 +179,30 @@ TEST_F(AirCombatTest, MainMenuRestoresTimeAndLoadsTheMainMenu) {
     frames(1);
     EXPECT_EQ(eng::SceneManager::getActiveScene().name, SceneNames::MainMenu);
     EXPECT_EQ(errorsNaming("GameUI"), 0);
+}
+
+// The level's pause buttons reach the HUD through these two operations; they
+// turn between play and the pause screen and leave a game over as it is.
+TEST_F(AirCombatTest, ThePauseWiringTurnsOnlyBetweenPlayAndPause) {
+    struct Case {
+        int from;
+        const char* operation;
+        int to;
+    };
+    const Case cases[] = {
+        {GameUI::PlayMode, "OpenPauseScreen", GameUI::PauseMode},
+        {GameUI::PauseMode, "OpenPauseScreen", GameUI::PauseMode},
+        {GameUI::GameOverMode, "OpenPauseScreen", GameUI::GameOverMode},
+        {GameUI::PauseMode, "ClosePauseScreen", GameUI::PlayMode},
+        {GameUI::PlayMode, "ClosePauseScreen", GameUI::PlayMode},
+        {GameUI::GameOverMode, "ClosePauseScreen", GameUI::GameOverMode},
+    };
+    startPlaying();
+    for (const Case& c : cases) {
+        hud().Mode = c.from;
+        hud().call(c.operation);
+        EXPECT_EQ(hud().Mode, c.to) << c.operation << " from mode " << c.from;
+    }
 }
 
 TEST_F(AirCombatTest, GameOverOpensTheFailureDialogOnceAfterTwoSeconds) {
