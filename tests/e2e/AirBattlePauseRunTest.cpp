@@ -15,6 +15,7 @@ using e2e_support::afterPlay;
 using e2e_support::objectAt;
 using e2e_support::runScripted;
 using e2e_support::ScriptedRun;
+using e2e_support::shown;
 using PauseJson = nlohmann::json;
 
 constexpr int HudPaused = 2;
@@ -69,10 +70,6 @@ std::vector<std::string> guiButtons(const PauseJson& dump) {
         }
     }
     return buttons;
-}
-
-bool shown(const PauseJson& dump, const std::string& path) {
-    return objectAt(dump, path)["activeInHierarchy"].get<bool>();
 }
 
 // How far the plane got from where it starts.

@@ -19,6 +19,7 @@ namespace {
 using app_testing::TempDir;
 using e2e_support::objectAt;
 using e2e_support::runSnowbound;
+using e2e_support::shown;
 using ::testing::Contains;
 using Json = nlohmann::json;
 
@@ -34,10 +35,6 @@ std::string pausedHuntScript(std::initializer_list<std::string> steps) {
         script += (script.size() > 1 ? ",\n" : "\n") + step;
     }
     return script + "\n]";
-}
-
-bool shown(const Json& dump, const std::string& path) {
-    return objectAt(dump, path)["activeInHierarchy"].get<bool>();
 }
 
 std::string timerText(const Json& dump) {

@@ -73,6 +73,11 @@ inline nlohmann::json objectAt(const nlohmann::json& dump, const std::string& pa
     throw std::runtime_error("no object " + path + " in the dump");
 }
 
+// Whether the object at `path` is on screen (active with all its parents).
+inline bool shown(const nlohmann::json& dump, const std::string& path) {
+    return objectAt(dump, path)["activeInHierarchy"].get<bool>();
+}
+
 // One run of a scene with a script, and the dump it wrote.
 struct ScriptedRun {
     Finished finished;
