@@ -16,6 +16,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainAssets.h"
 #include "engine/ui/Slider.h"
@@ -156,6 +157,7 @@ Player addPlayer(eng::Scene& scene, const DataField& data) {
     camera.setParent(&player);
     camera.transform().setLocalPosition({0.0f, eyeHeight, 0.0f});
     camera.addComponent<ViewCamera>();
+    camera.addComponent<eng::Camera>(); // the view's projection
 
     auto& controller = player.addComponent<kits::fpskit::FirstPersonController>();
     controller.walker = &player;

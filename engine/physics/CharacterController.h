@@ -13,6 +13,12 @@
 // applies as to a CapsuleCollider. It is a collider like the others: rays,
 // casts and triggers see it. No rigid body carries it, not even one on its
 // own object or above it: it always follows its own transform.
+//
+// Nothing that moves pushes it either. A move starts by lifting it out of
+// the fixed geometry it overlaps (a wall it was placed in, the ground raised
+// under it), never out of a body (a creature's kinematic body walking into
+// it, a falling crate) or another walker: such an overlap is left as it is
+// until the controller is told to move, and a move out of it goes freely.
 #include "engine/physics/Collider.h"
 
 #include <cstdint>

@@ -26,6 +26,14 @@ bool Physics::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& 
            world->sphereCast(origin, radius, direction, hit, maxDistance, layerMask);
 }
 
+std::vector<Collider*> Physics::collidersAt(Vec3 point, int layerMask) {
+    std::vector<Collider*> found;
+    if (PhysicsWorld* world = PhysicsWorld::current()) {
+        world->collidersAt(point, layerMask, found);
+    }
+    return found;
+}
+
 void Physics::ignoreCollision(Collider& a, Collider& b, bool ignore) {
     if (PhysicsWorld* world = PhysicsWorld::current()) {
         world->ignoreCollision(a, b, ignore);

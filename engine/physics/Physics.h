@@ -42,6 +42,11 @@ public:
     // direction; `point` is where it touches, `distance` how far it moved.
     static bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
                            float maxDistance, int layerMask = allLayers);
+    // The solid colliders on the layers of the mask whose shapes hold the
+    // point (those a ray from there would pass out of), in no set order but
+    // the same each run. Triggers and mesh colliders (no inside) are never
+    // among them; under a terrain's surface counts as inside it.
+    static std::vector<Collider*> collidersAt(Vec3 point, int layerMask = allLayers);
 
     // The two colliders pass through each other and raise no contacts. The
     // setting lasts until undone or either collider is destroyed.

@@ -313,6 +313,16 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
                                std::min(maxDistance, Physics::longestRay), layerMask, hit);
 }
 
+void PhysicsWorld::collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& found) {
+    found.clear();
+    if (!finite(point)) {
+        Debug::logError("Physics.collidersAt: the point is not a number; nothing is found");
+        return;
+    }
+    bullet_->prepareForQuery(gravity_);
+    bullet_->collidersAt(point, layerMask, found);
+}
+
 bool PhysicsWorld::rawRayTest(Vec3 from, Vec3 to) {
     bullet_->prepareForQuery(gravity_);
     return bullet_->rawRayTest(from, to);

@@ -66,6 +66,7 @@ public:
                     std::vector<RaycastHit>& hits);
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
                     int layerMask);
+    void collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& found);
     void ignoreCollision(const Collider& a, const Collider& b, bool ignore);
     bool ignoresCollision(const Collider& a, const Collider& b) const;
 

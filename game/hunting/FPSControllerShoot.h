@@ -7,15 +7,20 @@
 // thrown, so a long hunt does not fill the scene with them.
 //
 // The main camera is the object tagged "MainCamera"; the point under the
-// pointer is found through a perspective view of `cameraFieldOfView` degrees
-// (vertical) over the screen. Without a main camera a click throws nothing
-// and says so.
+// pointer is found through that camera's own projection (its eng::Camera:
+// field of view and screen), so it stays under the pointer whatever view the
+// camera has. Without a main camera, or without a Camera on it, a click
+// throws nothing and says so.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 
 #include <string_view>
+
+namespace eng {
+class Camera;
+}
 
 class FPSControllerShoot : public eng::BehaviourOf<FPSControllerShoot> {
 public:
@@ -26,17 +31,10 @@ public:
 
     float velocity = 1000.0f;
     float cubeLifetime = DefaultCubeLifetime; // seconds of game time; 0 or more
-    float cameraFieldOfView = 60.0f;          // degrees, vertical
 
     void start() override;
     void update() override;
 
-    // The world point `distance` in front of `camera` under the screen point
-    // `pointer` (pixels, origin bottom-left), for a view of `fieldOfView`
-    // degrees over the current screen.
-    static eng::Vec3 pointUnderPointer(const eng::Transform& camera, eng::Vec2 pointer,
-                                       float distance, float fieldOfView);
-
 private:
-    void throwCube(const eng::Transform& camera);
+    void throwCube(const eng::Camera& camera);
 };

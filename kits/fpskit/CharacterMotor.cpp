@@ -5,9 +5,13 @@
 #include "engine/log/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/time/Time.h"
+#include "kits/fpskit/MapArea.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 namespace kits::fpskit {
 namespace {
@@ -15,6 +19,17 @@ namespace {
 // How far a grounded walker is pressed down each frame, at the least, so it
 // follows the ground down slopes and steps instead of leaving it.
 constexpr float groundSnap = 0.05f;
+
+std::string placeText(eng::Vec3 p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return text;
+}
+
+// How far the capsule reaches out across from its middle.
+float halfWidthOf(const eng::Bounds& box) {
+    return std::max(box.extents.x, box.extents.z);
+}
 
 } // namespace
 
@@ -43,6 +58,41 @@ float CharacterMotor::yawOf() const {
     return eng::math::yawOf(transform().rotation());
 }
 
+void CharacterMotor::bringBackOntoMap(const eng::CharacterController& capsule) {
+    const std::optional<MapArea> map = MapArea::ofActiveTerrain();
+    if (!map) {
+        return;
+    }
+    const eng::Bounds box = capsule.bounds();
+    const bool off = map->outside(box.center);
+    const bool under = box.min().y < map->groundAt(box.center) - belowGround;
+    if (!off && !under) {
+        return;
+    }
+    const eng::Vec3 from = transform().position();
+    const eng::Vec3 inside = map->nearestInside(box.center, halfWidthOf(box));
+    const float feet = map->groundAt(inside) + std::max(capsule.skinWidth, 0.0f);
+    transform().setPosition(
+        from + eng::Vec3(inside.x - box.center.x, feet - box.min().y, inside.z - box.center.z));
+    velocity_ = eng::Vec3(0.0f);
+    grounded_ = false;
+    jumping_ = false;
+    eng::Debug::logWarning(location() + ": the player was " +
+                           (off ? "outside the map" : "below the terrain") + " at " +
+                           placeText(from) + "; put back on the ground at " +
+                           placeText(transform().position()));
+}
+
+eng::Vec3 CharacterMotor::heldOnMap(const eng::CharacterController& capsule,
+                                    eng::Vec3 motion) const {
+    const std::optional<MapArea> map = MapArea::ofActiveTerrain();
+    if (!map) {
+        return motion;
+    }
+    const eng::Bounds box = capsule.bounds();
+    return map->heldWithin(box.center, motion, halfWidthOf(box));
+}
+
 void CharacterMotor::update() {
     const float dt = eng::Time::deltaTime();
     if (dt <= 0.0f) {
@@ -59,6 +109,9 @@ void CharacterMotor::update() {
     if (!capsule->isActiveAndEnabled()) {
         return;
     }
+    if (keepOnMap) {
+        bringBackOntoMap(*capsule);
+    }
 
     const eng::Vec3 ground = canControl ? groundVelocity() : eng::Vec3(0.0f);
     float rise = velocity_.y;
@@ -74,7 +127,10 @@ void CharacterMotor::update() {
         rise = std::max(rise - gravity * dt, -std::abs(maxFallSpeed));
     }
 
-    const eng::Vec3 motion(ground.x * dt, rise * dt - drop, ground.z * dt);
+    eng::Vec3 motion(ground.x * dt, rise * dt - drop, ground.z * dt);
+    if (keepOnMap) {
+        motion = heldOnMap(*capsule, motion);
+    }
     const eng::CollisionFlags met = capsule->move(motion);
     if (eng::hasFlag(met, eng::CollisionFlags::Above) && rise > 0.0f) {
         rise = 0.0f;

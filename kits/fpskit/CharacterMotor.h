@@ -10,6 +10,12 @@
 // jumps, high enough to rise jumpHeight metres; held, it jumps again on each
 // landing. Without a CharacterController on its object it reports an error
 // once, naming the object, and stays where it is.
+//
+// It keeps to the map (the active terrain's rectangle, see MapArea): a walk
+// toward an edge stops there, the capsule wholly inside; a walker found past
+// an edge or more than `belowGround` under the surface (moved there by
+// anything but its own walk) is put back on the ground at the nearest point
+// inside, at rest, with one warning line naming it and both places.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -26,8 +32,10 @@ public:
     float maxBackwardsSpeed = 4.0f;
     float gravity = 20.0f; // metres a second, each second
     float maxFallSpeed = 30.0f;
-    float jumpHeight = 1.0f; // metres
-    bool canControl = true;  // false: input is ignored, gravity still pulls
+    float jumpHeight = 1.0f;                   // metres
+    bool canControl = true;                    // false: input is ignored, gravity still pulls
+    bool keepOnMap = true;                     // false: it may walk off the map and fall
+    static constexpr float belowGround = 0.5f; // metres under the surface still on it
 
     // Set by the first-person controller (or a test) each frame.
     eng::Vec3 inputMoveDirection{0.0f}; // world, across the ground, length up to 1
@@ -45,6 +53,8 @@ public:
 private:
     eng::Vec3 groundVelocity() const;
     float yawOf() const;
+    void bringBackOntoMap(const eng::CharacterController& capsule);
+    eng::Vec3 heldOnMap(const eng::CharacterController& capsule, eng::Vec3 motion) const;
 
     eng::Vec3 velocity_{0.0f};
     bool grounded_ = false;

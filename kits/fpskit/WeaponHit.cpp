@@ -19,6 +19,55 @@ ShotHit toShotHit(const eng::RaycastHit& hit) {
     return ShotHit{hit.point, hit.normal, hit.distance, hit.collider, hit.rigidbody};
 }
 
+bool withinTree(const eng::GameObject& object, const eng::GameObject& top) {
+    for (const eng::GameObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o == &top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The first collider of a creature that holds the shot's start: a creature
+// that has walked up to the shooter, its body round the view. The shooter's
+// own colliders (its capsule holds the view too) are left out.
+eng::Collider* creatureHoldingStart(const Shot& shot) {
+    for (eng::Collider* collider : eng::Physics::collidersAt(shot.ray.origin, shot.layerMask)) {
+        if (shot.attacker != nullptr &&
+            withinTree(collider->gameObject(), shot.attacker->gameObject())) {
+            continue;
+        }
+        if (findDamageable(collider->gameObject()) != nullptr) {
+            return collider;
+        }
+    }
+    return nullptr;
+}
+
+// What the shot hits: the nearest collider along its ray; but a shot that
+// starts inside a creature hits that creature, where the ray meets one of
+// its parts (its head, say) if it does, else right where the shot starts.
+bool findHit(const Shot& shot, eng::RaycastHit& hit) {
+    if (glm::length(shot.ray.direction) == 0.0f) {
+        return false;
+    }
+    const bool along = eng::Physics::raycast(shot.ray.origin, shot.ray.direction, hit, shot.range,
+                                             shot.layerMask) &&
+                       hit.collider != nullptr;
+    eng::Collider* holder = creatureHoldingStart(shot);
+    if (holder == nullptr || (along && findDamageable(hit.collider->gameObject()) ==
+                                           findDamageable(holder->gameObject()))) {
+        return along;
+    }
+    hit = eng::RaycastHit{};
+    hit.point = shot.ray.origin;
+    hit.normal = -glm::normalize(shot.ray.direction);
+    hit.distance = 0.0f;
+    hit.collider = holder;
+    hit.rigidbody = holder->attachedRigidbody();
+    return true;
+}
+
 } // namespace
 
 ShotRay ShotRay::fromView(const eng::Transform& camera) {
@@ -45,9 +94,7 @@ ShotResult WeaponHit::handle(const Shot& shot) {
         return result;
     }
     eng::RaycastHit hit;
-    if (!eng::Physics::raycast(shot.ray.origin, shot.ray.direction, hit, shot.range,
-                               shot.layerMask) ||
-        hit.collider == nullptr) {
+    if (!findHit(shot, hit)) {
         return result;
     }
     result.hit = true;

@@ -5,6 +5,11 @@
 // registered KillShot says that shot killed, its flight from the weapon's
 // shot origin, then clearKill().
 //
+// A shot that starts inside a creature's collider (one that has walked up to
+// the player, its body round the view) hits that creature: where the ray
+// meets one of its parts if it does, else at the shot's start. A ray alone
+// would pass out of the collider it starts in and miss.
+//
 // The shot's orientation handed on is the ray's direction as Euler degrees
 // (no roll). A hit is a headshot exactly when the hit collider's object is
 // named "Head" or "STAG_ Head". Nothing hit, or nothing Damageable hit, is a

@@ -2,7 +2,7 @@
 // loop: it falls onto the ground and stands there, walks by stick input at
 // its forward, sideways and backwards speeds, follows a slope, turns and
 // pitches by look input, jumps (again and again while the flag is held),
-// and stays put while the game is paused.
+// stays put while the game is paused, and keeps to the map.
 #include "kits/fpskit/FirstPersonController.h"
 #include "kits/fpskit/CharacterMotor.h"
 
@@ -295,6 +295,71 @@ TEST_F(FirstPersonControllerTest, AWalkerApartFromTheControllerTurnsAndWalks) {
     EXPECT_EQ(bare.capsuleHeight(), 0.0f);
     bare.move({0, 0, 1}); // no motor: nothing to walk, nothing to report
     EXPECT_THAT(errors(), IsEmpty());
+}
+
+// The map is 128 m square, x and z from -64 to 64; the capsule's radius is
+// 0.4, so a walker held inside stands with its middle 0.4 from the edge.
+constexpr float mapEdge = 64.0f - 0.4f;
+
+TEST_F(FirstPersonControllerTest, AWalkTowardTheMapsEdgeStopsThereWithoutAWord) {
+    load({}, {10, 0.5f, 58});
+    controller().move({1, 0, 1});
+    frames(120); // 2 s: 8.5 m along each axis were there no edge
+    EXPECT_NEAR(feet().z, mapEdge, 0.01f) << "held at the far edge";
+    EXPECT_NEAR(feet().x, 10.0f + 2.0f * 5.0f * std::sqrt(0.5f), 0.1f) << "walking on along it";
+    EXPECT_TRUE(motor().grounded());
+    EXPECT_NEAR(feet().y, 0.0f, footing);
+    controller().move({0, 0, -1});
+    frames(30);
+    EXPECT_NEAR(feet().z, mapEdge - 2.0f, 0.05f) << "walking back in goes freely";
+    EXPECT_THAT(log().texts(eng::LogLevel::Warning), IsEmpty());
+}
+
+// Carried off, dropped in from outside, or sunk under the ground: the next
+// frame puts it back on the ground at the nearest place inside, once.
+TEST_F(FirstPersonControllerTest, APlayerFoundOffTheMapIsPutBackOnTheGroundOnce) {
+    const struct {
+        const char* name;
+        eng::Vec3 found;
+        eng::Vec3 back; // feet; y is the ground
+        const char* where;
+    } cases[] = {
+        {"past the east edge", {80, 1, 10}, {mapEdge, 0, 10}, "outside the map at (80.00, 1.00"},
+        {"falling far below a corner",
+         {-90, -4168, 70},
+         {-mapEdge, 0, mapEdge},
+         "outside the map at (-90.00, -4168.00, 70.00)"},
+        {"under the ground inside", {5, -3, -5}, {5, 0, -5}, "below the terrain at (5.00, -3.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load();
+        const std::size_t earlier = log().texts(eng::LogLevel::Warning).size();
+        object("Player").transform().setPosition(c.found);
+        frames(1);
+        EXPECT_NEAR(feet().x, c.back.x, 0.01f);
+        EXPECT_NEAR(feet().z, c.back.z, 0.01f);
+        EXPECT_NEAR(feet().y, c.back.y, footing) << "on the ground, not falling on";
+        frames(30);
+        EXPECT_TRUE(motor().grounded());
+        EXPECT_NEAR(feet().y, c.back.y, footing);
+        auto warnings = log().texts(eng::LogLevel::Warning);
+        warnings.erase(warnings.begin(), warnings.begin() + std::ptrdiff_t(earlier));
+        ASSERT_EQ(warnings.size(), 1u) << "one line for one rescue";
+        EXPECT_THAT(warnings[0], HasSubstr("CharacterMotor on 'Player'"));
+        EXPECT_THAT(warnings[0], HasSubstr(c.where));
+        EXPECT_THAT(warnings[0], HasSubstr("put back on the ground at"));
+    }
+
+    // Told not to keep to the map, it walks off the edge and falls.
+    load({}, {0, 0.5f, 60});
+    const std::size_t earlier = log().texts(eng::LogLevel::Warning).size();
+    motor().keepOnMap = false;
+    controller().move({0, 0, 1});
+    frames(120);
+    EXPECT_GT(feet().z, 64.0f);
+    EXPECT_LT(feet().y, -1.0f);
+    EXPECT_EQ(log().texts(eng::LogLevel::Warning).size(), earlier);
 }
 
 TEST_F(FirstPersonControllerTest, InputThatIsNotANumberIsRefusedNamingTheController) {

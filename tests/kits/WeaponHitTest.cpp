@@ -13,8 +13,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/SceneRegistry.h"
+#include "tests/engine/support/Near.h"
 #include "tests/support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -27,6 +29,7 @@
 
 namespace {
 
+using engine_tests::expectNear;
 using kits::fpskit::AmmoCounter;
 using kits::fpskit::Damageable;
 using kits::fpskit::Gun;
@@ -308,6 +311,54 @@ TEST_F(WeaponHitTest, MissesAndObjectsWithoutADamageableTakeNothingAndRaiseNothi
     EXPECT_THAT(flights().flights, IsEmpty());
     EXPECT_EQ(flights().clears, 0);
     EXPECT_THAT(errors(), IsEmpty());
+}
+
+// A deer that has walked up to the player, its torso round the camera: the
+// shot hits it however the player aims, on the part the ray meets (the head
+// behind the camera when turned to it) or else where the shot starts. The
+// player's own capsule, which holds the camera too, is no target; a plain
+// object the camera stands in is passed out of, as before.
+TEST_F(WeaponHitTest, AShotStartingInsideACreatureHitsIt) {
+    const struct {
+        const char* name;
+        eng::Vec3 player;
+        float yaw;
+        const char* part; // the collider hit, under "Deer"; nullptr: the rock
+        float distance;
+    } cases[] = {
+        {"inside the torso, looking on through it", {0, 0, 20.5f}, 0, "Body", 0},
+        {"inside the torso, looking away to the side", {0, 0, 20.5f}, 90, "Body", 0},
+        {"inside the torso, turned to the head", {0, 0, 20.5f}, 180, "Body/Head", 20.5f - 18.65f},
+        {"inside the rock, looking at the deer", {10, 0, 20}, -90, "Body", 9.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("Head", [](eng::Scene& s) {
+            auto& capsule = s.findByPath("Player")->addComponent<eng::CapsuleCollider>();
+            capsule.height = 1.8f;
+            capsule.radius = 0.4f;
+            capsule.center = {0, 0.9f, 0};
+        });
+        object("Player").transform().setPosition(c.player);
+        object("Player/Camera").transform().setRotation(eng::math::fromEuler({0, c.yaw, 0}));
+        const ShotResult shot = shoot();
+        EXPECT_TRUE(shot.killed);
+        ASSERT_EQ(deer().taken.size(), 1u);
+        EXPECT_EQ(&shot.where.collider->gameObject(), &object("Deer/" + std::string(c.part)));
+        EXPECT_EQ(shot.where.body, object("Deer").getComponent<eng::RigidBody>());
+        EXPECT_NEAR(shot.where.distance, c.distance, 0.05f);
+        EXPECT_EQ(shot.headshot, std::string(c.part) == "Body/Head");
+        if (c.distance == 0.0f) {
+            expectNear(shot.where.point, c.player + eng::Vec3(0, 1.6f, 0), 1e-4f);
+        }
+    }
+
+    // The player alone, the camera inside its own capsule: the rock ahead.
+    object("Player").transform().setPosition({10, 0, 10});
+    object("Player/Camera").transform().setRotation(eng::Quat(1, 0, 0, 0));
+    const ShotResult alone = shoot();
+    EXPECT_TRUE(alone.hit);
+    EXPECT_EQ(&alone.where.collider->gameObject(), &object("Rock"));
 }
 
 TEST_F(WeaponHitTest, WithNoKillShotRegisteredAKillIsStillDamageAndNothingElse) {

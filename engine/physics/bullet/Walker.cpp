@@ -3,8 +3,8 @@
 //
 // One move runs in phases, each a sweep of the capsule that stops `skin`
 // short of what it hits and slides the rest along it:
-//   1. out of the ground and out of what it overlaps (spawned in a wall, or
-//      the terrain raised under it);
+//   1. out of the ground and out of the fixed geometry it overlaps (spawned
+//      in a wall, or the terrain raised under it); never out of what moves;
 //   2. up, by the rising part of the motion;
 //   3. across: at its own height, and when a wall stops it, once more lifted
 //      by the step offset, taken only if that lands it on ground further on;
@@ -93,8 +93,11 @@ private:
     Vec3 direction_;
 };
 
-// The deepest overlap of the walker's capsule with a solid collider, as the
-// way out of it.
+// The deepest overlap of the walker's capsule with a solid collider of the
+// level's fixed geometry (no body, no other walker), as the way out of it.
+// What moves of itself (a creature's kinematic body, a thrown cube, another
+// walker) never pushes the walker: it moves only when told to, and walks out
+// of such an overlap when it is told to move away.
 class WalkerPushOut final : public btCollisionWorld::ContactResultCallback {
 public:
     WalkerPushOut(const World& world, int walker, const btCollisionObject* own)
@@ -105,14 +108,8 @@ public:
             return false;
         }
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == own_) {
-            return false;
-        }
-        if (object->getUserIndex() >= 0) {
-            return world_.walkerMayHit(walker_, object->getUserIndex());
-        }
-        return object->getUserIndex2() >= 0 &&
-               world_.walkerMayHitBody(walker_, object->getUserIndex2());
+        return object != own_ && object->getUserIndex() >= 0 &&
+               world_.walkerPushedOutBy(walker_, object->getUserIndex());
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int,
@@ -122,7 +119,7 @@ public:
         const btCollisionObject* other = ownIsA ? b->getCollisionObject() : a->getCollisionObject();
         const int slot = world_.colliderOf(other, ownIsA ? indexB : indexA);
         const float depth = -point.getDistance();
-        if (slot < 0 || !world_.walkerMayHit(walker_, slot) || depth <= deepest) {
+        if (slot < 0 || !world_.walkerPushedOutBy(walker_, slot) || depth <= deepest) {
             return 0;
         }
         // The normal points from B to A: out of the other shape when ours is A.
@@ -392,6 +389,11 @@ bool World::walkerMayHit(int walker, int slot) const {
     const ColliderEntry& e = colliders_[slot];
     return slot != walker && e.state == SlotState::Live && !e.trigger &&
            walkerMayMeet(walker, slot) && !ignored(*colliders_[walker].collider, *e.collider);
+}
+
+bool World::walkerPushedOutBy(int walker, int slot) const {
+    const ColliderEntry& e = colliders_[slot];
+    return e.body == nullptr && !e.walker && walkerMayHit(walker, slot);
 }
 
 bool World::walkerMayHitBody(int walker, int body) const {

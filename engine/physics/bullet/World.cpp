@@ -1126,6 +1126,56 @@ bool World::sphereCast(Vec3 origin, float radius, Vec3 direction, float length, 
     return true;
 }
 
+namespace {
+
+// Every Bullet object whose box holds a point: a collider's own object, or a
+// dynamic body's compound (its parts are told apart afterwards).
+class PointBoxes final : public btBroadphaseAabbCallback {
+public:
+    explicit PointBoxes(std::vector<const btCollisionObject*>& found) : found_(found) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+
+private:
+    std::vector<const btCollisionObject*>& found_;
+};
+
+} // namespace
+
+void World::collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& out) const {
+    out.clear();
+    if (!finite(point)) {
+        return;
+    }
+    std::vector<const btCollisionObject*> objects;
+    PointBoxes boxes(objects);
+    const btVector3 at = toBullet(point);
+    broadphase_->aabbTest(at, at, boxes);
+    std::vector<int> slots;
+    const auto consider = [&](int slot) {
+        if (slot >= 0 && mayBeHit(slot, layerMask) && overlapsSphere(slot, point, 0.0f)) {
+            slots.push_back(slot);
+        }
+    };
+    for (const btCollisionObject* object : objects) {
+        if (object->getUserIndex() >= 0) {
+            consider(object->getUserIndex());
+        } else if (object->getUserIndex2() >= 0) {
+            for (int part : bodies_[object->getUserIndex2()].parts) {
+                consider(part);
+            }
+        }
+    }
+    std::sort(slots.begin(), slots.end());
+    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
+    for (int slot : slots) {
+        out.push_back(colliders_[slot].collider);
+    }
+}
+
 bool World::rawRayTest(Vec3 from, Vec3 to) const {
     btCollisionWorld::ClosestRayResultCallback closest(toBullet(from), toBullet(to));
     world_->rayTest(toBullet(from), toBullet(to), closest);

@@ -75,6 +75,8 @@ public:
                  std::vector<RaycastHit>* all);
     bool sphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
                     RaycastHit& hit);
+    // The solid colliders whose shapes hold the point, in slot order.
+    void collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& out) const;
     // Bullet's stock closest-hit queries, unfiltered (the benchmarks' floor).
     bool rawRayTest(Vec3 from, Vec3 to) const;
     bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask);
@@ -184,6 +186,8 @@ private:
     // What a character controller's capsule is stopped by.
     bool walkerMayHit(int walker, int slot) const;
     bool walkerMayHitBody(int walker, int body) const;
+    // What a walker overlapping it is pushed out of: fixed geometry only.
+    bool walkerPushedOutBy(int walker, int slot) const;
     bool walkerMayMeet(int walker, int slot) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -237,6 +237,41 @@ TEST_F(Walking, AWalkerStartingInTheGroundComesUpOnIt) {
     EXPECT_NEAR(feet(), 0.5f, 0.15f);
 }
 
+// A creature on a kinematic body walks through where the walker stands: the
+// walker is not carried along (it moves only when told to), yet a walk into
+// the creature is stopped, and a walk out of it is let go.
+TEST_F(Walking, AKinematicBodyWalkingThroughItNeverCarriesIt) {
+    loadStepping([](eng::Scene& s) {
+        ground(s);
+        walkerAt(s, {0, 0.05f, 0});
+        bodyOn(boxAt(s, "Stag", {-3, 1, 0}, {0.8f, 1.4f, 1.8f}), true);
+    });
+    frames(10);
+    const Vec3 standing = object("Deer").transform().position();
+    slide("Stag", 0.05f, 120); // 6 m along x, through the walker and past it
+    const Vec3 after = object("Deer").transform().position();
+    EXPECT_NEAR(after.x, standing.x, 1e-3f);
+    EXPECT_NEAR(after.z, standing.z, 1e-3f);
+    EXPECT_NEAR(feet(), 0.0f, 0.15f);
+    EXPECT_TRUE(controller().isGrounded());
+
+    // Standing still inside the creature's box: the walk on into it is
+    // stopped or let through, never turned into a push; the walk away goes.
+    object("Stag").transform().setPosition({0.3f, 1, 0});
+    frames(2);
+    EXPECT_NEAR(object("Deer").transform().position().x, standing.x, 1e-3f);
+    walker().pace = {-3, 0, 0};
+    frames(50);
+    EXPECT_NEAR(object("Deer").transform().position().x, standing.x - 3.0f, 0.2f)
+        << "walked out of the box it stood in";
+
+    // Walking into a creature that stands still is stopped at its side.
+    walker().pace = {3, 0, 0};
+    frames(100);
+    EXPECT_NEAR(object("Deer").transform().position().x, 0.3f - 0.4f - 0.5f, 0.15f);
+    EXPECT_TRUE(hasFlag(walker().lastFlags, CollisionFlags::Sides));
+}
+
 TEST_F(Walking, ItBlocksRaysAndCastsLikeAnyCollider) {
     loadStepping([](eng::Scene& s) {
         ground(s);

@@ -117,6 +117,44 @@ TEST_F(Queries, QueriesSeeCollidersWhereTheirTransformsAreNow) {
     EXPECT_EQ(hit.collider, colliderOf("Deer")) << "an inactive collider takes no part";
 }
 
+// What a ray from a point would pass out of: the solid shapes holding it.
+TEST_F(Queries, CollidersAtAPointAreThoseHoldingIt) {
+    using Found = std::vector<eng::Collider*>;
+    const struct {
+        const char* name;
+        Vec3 point;
+        int mask;
+        Found found;
+    } cases[] = {
+        {"inside the crate", {5.2f, 0.3f, -0.4f}, Physics::allLayers, {colliderOf("Crate")}},
+        {"on the deer's face", {9, 0, 0}, Physics::allLayers, {colliderOf("Deer")}},
+        {"the deer, by its layer", {10, 0.5f, 0}, creatureMask, {colliderOf("Deer")}},
+        {"the deer, on another layer", {10, 0.5f, 0}, 1, {}},
+        {"inside the trigger only", {2, 0, 0}, Physics::allLayers, {}},
+        {"in the open", {7, 0, 0}, Physics::allLayers, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Physics::collidersAt(c.point, c.mask), c.found);
+    }
+
+    object("Crate").transform().setPosition({7, 0, 0});
+    EXPECT_EQ(Physics::collidersAt({7, 0, 0}), Found{colliderOf("Crate")}) << "where it is now";
+    EXPECT_TRUE(Physics::collidersAt({NAN, 0, 0}).empty());
+    EXPECT_THAT(errors(), testing::ElementsAre(testing::HasSubstr("Physics.collidersAt")));
+
+    // A dynamic body's parts are told apart.
+    SetUp();
+    loadStepping([](eng::Scene& s) {
+        eng::GameObject& cart = boxAt(s, "Cart", {0, 20, 0});
+        bodyOn(cart, false, false);
+        boxAt(s, "Load", {0, 20, 3}, {1, 1, 1}, false, &cart);
+    });
+    EXPECT_EQ(Physics::collidersAt({0, 20.2f, 3}), Found{colliderOf("Cart/Load")});
+    EXPECT_EQ(Physics::collidersAt({0, 19.8f, 0}), Found{colliderOf("Cart")});
+    EXPECT_TRUE(Physics::collidersAt({0, 20, 1.5f}).empty()) << "between the parts";
+}
+
 TEST_F(Queries, ASphereCastFindsWhatARayWouldPassBy) {
     RaycastHit hit;
     // 0.9 above the crate's centre: a ray passes over it, a sphere of 0.5 does not.

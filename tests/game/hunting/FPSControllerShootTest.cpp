@@ -1,10 +1,12 @@
 // The cube thrower: a cube from the main camera toward the point under the
-// pointer at each click, removed a while later.
+// pointer (through the camera's own projection) at each click, removed a
+// while later.
 #include "tests/game/hunting/HuntingInputFixture.h"
 
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "game/hunting/FPSControllerShoot.h"
 #include "tests/engine/support/Near.h"
 
@@ -27,15 +29,20 @@ const eng::Vec2 ScreenCentre{640, 360};
 
 struct ShooterSetup {
     bool camera = true;
+    bool projection = true; // the main camera carries its Camera
     float cubeLifetime = FPSControllerShoot::DefaultCubeLifetime;
 };
 
-// "Main Camera" looking along +z, and "Player" with the thrower where it stands.
+// "Main Camera" (a 60 degree view) looking along +z, and "Player" with the
+// thrower where it stands.
 void buildShooter(eng::Scene& s, const ShooterSetup& setup) {
     if (setup.camera) {
         eng::GameObject& camera = s.createObject("Main Camera");
         camera.tag = "MainCamera";
         camera.transform().setPosition(CameraAt);
+        if (setup.projection) {
+            camera.addComponent<eng::Camera>();
+        }
     }
     eng::GameObject& player = s.createObject("Player");
     player.transform().setPosition(CameraAt);
@@ -83,33 +90,37 @@ TEST_F(CubeThrowTest, AClickThrowsACubeFromTheCameraTowardThePointer) {
     EXPECT_THAT(errors(), IsEmpty());
 }
 
+// 10 units ahead, the screen's half height spans tan(fov / 2) x 10 units and
+// its half width 16/9 of that: the camera's own view, whatever its angle.
 TEST_F(CubeThrowTest, TheCubeFacesThePointTenUnitsAheadUnderThePointer) {
-    // A 60 degree view: 10 units ahead, the screen's half height spans
-    // tan 30 x 10 units and its half width 16/9 of that.
-    const float halfHeight = std::tan(glm::radians(30.0f)) * 10.0f;
-    const float halfWidth = halfHeight * 1280.0f / 720.0f;
-    const struct {
-        eng::Vec2 pointer;
-        eng::Vec3 point; // from the camera
-    } cases[] = {
-        {{1280, 360}, {halfWidth, 0, 10}},
-        {{0, 720}, {-halfWidth, halfHeight, 10}},
-        {{640, 180}, {0, -halfHeight * 0.5f, 10}},
-    };
-    openShooter();
-    for (const auto& c : cases) {
-        clickAt(c.pointer);
-        eng::GameObject& cube = *cubes().back();
-        expectNear(cube.transform().forward(), glm::normalize(c.point));
+    for (const float fieldOfView : {60.0f, 40.0f, 90.0f}) {
+        SCOPED_TRACE(::testing::Message() << fieldOfView << " degrees");
+        const float halfHeight = std::tan(glm::radians(fieldOfView / 2.0f)) * 10.0f;
+        const float halfWidth = halfHeight * 1280.0f / 720.0f;
+        const struct {
+            eng::Vec2 pointer;
+            eng::Vec3 point; // from the camera
+        } cases[] = {
+            {{1280, 360}, {halfWidth, 0, 10}},
+            {{0, 720}, {-halfWidth, halfHeight, 10}},
+            {{640, 180}, {0, -halfHeight * 0.5f, 10}},
+        };
+        openShooter();
+        object("Main Camera").getComponent<eng::Camera>()->fieldOfView = fieldOfView;
+        for (const auto& c : cases) {
+            clickAt(c.pointer);
+            eng::GameObject& cube = *cubes().back();
+            expectNear(cube.transform().forward(), glm::normalize(c.point));
+        }
     }
 }
 
 TEST_F(CubeThrowTest, ThePointUnderThePointerTurnsWithTheCamera) {
     openShooter();
-    eng::Transform& camera = object("Main Camera").transform();
-    camera.setEulerAngles({0, 90, 0}); // looking along +x
-    expectNear(FPSControllerShoot::pointUnderPointer(camera, ScreenCentre, 10.0f, 60.0f),
-               CameraAt + eng::Vec3(10, 0, 0));
+    object("Main Camera").transform().setEulerAngles({0, 90, 0}); // looking along +x
+    clickAt({1280, 360});
+    const float halfWidth = std::tan(glm::radians(30.0f)) * 10.0f * 1280.0f / 720.0f;
+    expectNear(cubes().back()->transform().forward(), glm::normalize(eng::Vec3(10, 0, -halfWidth)));
 }
 
 TEST_F(CubeThrowTest, EachCubeIsRemovedTenSecondsAfterItWasThrown) {
@@ -142,12 +153,18 @@ TEST_F(CubeThrowTest, AHeldButtonThrowsOnlyWhenItGoesDown) {
     EXPECT_EQ(cubes().size(), 1u);
 }
 
-TEST_F(CubeThrowTest, WithoutAMainCameraAClickSaysSoAndThrowsNothing) {
+TEST_F(CubeThrowTest, WithoutAMainCameraOrItsProjectionAClickSaysSoAndThrowsNothing) {
     openShooter({.camera = false});
     clickAt(ScreenCentre);
     EXPECT_THAT(cubes(), IsEmpty());
     EXPECT_THAT(errors(), Contains(AllOf(HasSubstr("FPSControllerShoot on 'Player'"),
                                          HasSubstr("MainCamera"))));
+
+    openShooter({.projection = false});
+    clickAt(ScreenCentre);
+    EXPECT_THAT(cubes(), IsEmpty());
+    EXPECT_THAT(errors(), Contains(AllOf(HasSubstr("FPSControllerShoot on 'Player'"),
+                                         HasSubstr("no Camera on 'Main Camera'"))));
 }
 
 TEST_F(CubeThrowTest, ALifetimeBelowZeroIsReportedAndTheUsualOneUsed) {
