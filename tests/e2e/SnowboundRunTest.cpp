@@ -2,14 +2,11 @@
 // would start it, checked through its exit status, its output and its dump.
 #include "engine/render/Texture2D.h"
 #include "tests/app/TempDir.h"
+#include "tests/e2e/support/RunSnowbound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +17,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using app_testing::TempDir;
@@ -29,56 +24,9 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
 
-struct Finished {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Starts the executable with exactly these arguments (no shell in between)
-// and waits for it; its output goes to files in `dir`.
-Finished runSnowbound(const std::vector<std::string>& args, const TempDir& dir) {
-    const std::string outPath = dir.file("stdout.txt");
-    const std::string errPath = dir.file("stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{SNOWBOUND_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, SNOWBOUND_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        throw std::runtime_error("cannot start " SNOWBOUND_EXE);
-    }
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) {
-        throw std::runtime_error("lost the snowbound process");
-    }
-    Finished finished;
-    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    finished.out = TempDir::read(outPath);
-    finished.err = TempDir::read(errPath);
-    return finished;
-}
-
-Json objectAt(const Json& dump, const std::string& path) {
-    for (const Json& object : dump["objects"]) {
-        if (object["path"] == path) {
-            return object;
-        }
-    }
-    throw std::runtime_error("no object " + path + " in the dump");
-}
+using e2e_support::Finished;
+using e2e_support::objectAt;
+using e2e_support::runSnowbound;
 
 struct CommandCase {
     std::vector<std::string> args;
