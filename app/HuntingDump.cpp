@@ -7,6 +7,7 @@
 #include "game/flow/ObjectiveHandler.h"
 #include "game/hunting/ActionCamraControl.h"
 #include "game/hunting/CharacterDamage.h"
+#include "game/hunting/EnemySpawner1.h"
 #include "game/hunting/FPSInputControllerMobile.h"
 #include "game/hunting/NPCSpawner.h"
 #include "game/hunting/ViewCamera.h"
@@ -47,12 +48,38 @@ Json hitPoints(eng::Scene& scene) {
     return points;
 }
 
+// Living creatures in play (several may share a path).
+int creaturesInPlay(eng::Scene& scene) {
+    int count = 0;
+    for (const CharacterDamage* creature : behavioursOf<CharacterDamage>(scene)) {
+        if (creature->gameObject().activeInHierarchy() && creature->hitPoints > 0.0f) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The spawners of the level played: those of other levels stand inactive.
 Json spawners(eng::Scene& scene) {
     Json list = Json::array();
     for (const NPCSpawner* spawner : behavioursOf<NPCSpawner>(scene)) {
-        list.push_back({{"path", spawner->gameObject().path()},
-                        {"spawned", spawner->spawnedNpcAmt},
-                        {"inPlay", spawner->activeNpcCount()}});
+        if (spawner->gameObject().activeInHierarchy()) {
+            list.push_back({{"path", spawner->gameObject().path()},
+                            {"spawned", spawner->spawnedNpcAmt},
+                            {"inPlay", spawner->activeNpcCount()}});
+        }
+    }
+    return list;
+}
+
+Json groundSpawners(eng::Scene& scene) {
+    Json list = Json::array();
+    for (const EnemySpawner1* spawner : behavioursOf<EnemySpawner1>(scene)) {
+        if (spawner->gameObject().activeInHierarchy()) {
+            list.push_back({{"path", spawner->gameObject().path()},
+                            {"MaxObject", spawner->MaxObject},
+                            {"inPlay", spawner->objectsNumber()}});
+        }
     }
     return list;
 }
@@ -85,7 +112,9 @@ Json huntingState(eng::Scene* scene) {
     state["physicsStep"] = eng::Time::fixedDeltaTime();
     state["camerasShown"] = camerasShown(*scene);
     state["hitPoints"] = hitPoints(*scene);
+    state["creaturesInPlay"] = creaturesInPlay(*scene);
     state["spawners"] = spawners(*scene);
+    state["groundSpawners"] = groundSpawners(*scene);
     state["pool"] = pool();
     if (const ObjectiveHandler* objectives = ObjectiveHandler::instance.get()) {
         state["Progress"] = objectives->Progress;

@@ -18,7 +18,7 @@
 // crowd's settings for each agent (speed, braking) stay as the last frame
 // left them in the raw runs.
 #include "bench/support/CountingAllocator.h"
-#include "bench/support/RatioReporter.h"
+#include "bench/support/HuntingBench.h"
 #include "bench/support/RunWithReporter.h"
 #include "content/BuildOrder.h"
 #include "engine/app/Engine.h"
@@ -76,68 +76,31 @@ constexpr int retargetEvery = 10;
 // Below this mean speed the creatures were not patrolling.
 constexpr float leastMeanSpeed = 1.0f;
 
-struct Deer {
-    AI* ai = nullptr;
-    eng::NavMeshAgent* agent = nullptr;
-    kits::fpskit::WaypointGroup* route = nullptr;
-    std::size_t waypoint = 0; // where a run without the frame sends it next
-};
+using bench_support::PatrolDeer;
 
 // The hunting scene, loaded and played once for every benchmark of the run.
-class Hunt {
+class Hunt : public bench_support::PlayedHunt {
 public:
-    Hunt() {
-        eng::resetStatics();
-        GlobalScripts::CurrLevelIndex = huntingLevel;
-        engine_ =
-            std::make_unique<eng::Engine>(content::buildOrder(), eng::EngineSettings{}, &prefs_);
-        engine_->loadScene("GamePlay");
-        engine_->runFrames(60);
-        eng::Scene& scene = *engine_->activeScene();
-        scene.findByPath("Canvas/PlayButton")->getComponent<eng::Button>()->click();
-        scene.findByPath("LevelTimer")->setActive(false); // no time-out in a long run
-        scene.findByPath("DeerSpawner")->getComponent<NPCSpawner>()->pauseSpawning = true;
-        takeSpawnersDeerOut(scene);
-        spawnHerd(scene);
-        engine_->runFrames(warmUpFrames);
+    Hunt() : PlayedHunt(huntingLevel) {
+        scene().findByPath("DeerSpawner")->getComponent<NPCSpawner>()->pauseSpawning = true;
+        takeSpawnersDeerOut(scene());
+        spawnHerd(scene());
+        engine().runFrames(warmUpFrames);
     }
 
-    eng::Engine& engine() { return *engine_; }
-    eng::PhysicsWorld& physics() { return engine_->physics(); }
-    const std::vector<Deer>& herd() const { return herd_; }
-
-    float frameTime() const { return engine_->settings().realStep * engine_->time().timeScale; }
+    const std::vector<PatrolDeer>& herd() const { return herd_; }
 
     // Some frames of the engine's own, then each agent's next point where
     // its mind would send it.
     void settle() {
-        engine_->runFrames(settleFrames);
-        for (Deer& d : herd_) {
-            d.waypoint = d.ai->waypointIndex();
-        }
+        engine().runFrames(settleFrames);
+        bench_support::takePatrolsFromMinds(herd_);
     }
 
-    // For runs without the frame: an agent that has reached its point is
-    // sent on to the next one of its patrol, as its mind would send it.
-    void retarget() {
-        for (Deer& d : herd_) {
-            if (d.agent->pathPending()) {
-                continue;
-            }
-            if (!d.agent->hasPath() || d.agent->remainingDistance() <= d.ai->arriveDistance) {
-                d.waypoint = d.route->next(d.waypoint);
-                d.agent->setDestination(d.route->point(d.waypoint));
-            }
-        }
-    }
+    // For runs without the frame.
+    void retarget() { bench_support::retargetPatrols(herd_); }
 
-    float meanSpeed() const {
-        float sum = 0.0f;
-        for (const Deer& d : herd_) {
-            sum += glm::length(d.agent->velocity());
-        }
-        return herd_.empty() ? 0.0f : sum / static_cast<float>(herd_.size());
-    }
+    float meanSpeed() const { return bench_support::meanSpeed(herd_); }
 
 private:
     // The spawner brings a deer of its own at the first frame: back to the pool.
@@ -184,40 +147,13 @@ private:
         }
     }
 
-    eng::Preferences prefs_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::vector<Deer> herd_;
+    std::vector<PatrolDeer> herd_;
 };
 
 Hunt& hunt() {
     static Hunt shared;
     return shared;
 }
-
-// The engine's schedule of fixed steps: how many fall in each frame.
-class StepClock {
-public:
-    explicit StepClock(Hunt& h)
-        : frame_(h.frameTime()), step_(h.engine().time().fixedDeltaTime),
-          most_(h.engine().settings().maxPhysicsStepsPerFrame) {}
-
-    int stepsThisFrame() {
-        lag_ += frame_;
-        int steps = 0;
-        while (steps < most_ && lag_ + 1e-9 >= step_) {
-            lag_ -= step_;
-            ++steps;
-        }
-        return steps;
-    }
-    float step() const { return step_; }
-
-private:
-    double lag_ = 0.0;
-    float frame_;
-    float step_;
-    int most_;
-};
 
 void herdCounters(benchmark::State& state, Hunt& h) {
     state.counters["creatures"] = static_cast<double>(h.herd().size());
@@ -271,7 +207,7 @@ BENCHMARK(BM_HuntingFrame)->Apply(repeated);
 template <class Part> void measureWithoutFrame(benchmark::State& state, Part part) {
     Hunt& h = hunt();
     h.settle();
-    StepClock clock(h);
+    bench_support::StepClock clock(h.engine());
     int sinceRetarget = 0;
     for (auto _ : state) {
         part(h, clock.stepsThisFrame(), clock.step());
@@ -343,57 +279,9 @@ BENCHMARK(BM_RawBulletSteps)->Apply(repeated);
 // Prints the frame's cost beside its floor, then the parts: the medians of
 // the repetitions, by benchmark. A benchmark any repetition of which failed
 // (a steady frame that allocated, say) is named instead.
-class HuntingFrameReporter : public bench_support::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) {
-                failures_[name] = run.error_message;
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || medians_.contains(name))) {
-                continue;
-            }
-            Figures& figures = medians_[name];
-            figures.seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [counterName, value] : run.counters) {
-                figures.counters[counterName] = value.value;
-            }
-        }
-    }
-
-private:
-    struct Figures {
-        double seconds = 0.0;
-        std::map<std::string, double> counters;
-    };
-
-    std::optional<double> median(const std::string& name) const {
-        const auto found = medians_.find(name);
-        if (found == medians_.end() || failures_.contains(name)) {
-            return std::nullopt;
-        }
-        return found->second.seconds;
-    }
-
-    double medianCounter(const std::string& name, const std::string& counterName,
-                         double otherwise) const {
-        const auto found = medians_.find(name);
-        if (found == medians_.end()) {
-            return otherwise;
-        }
-        const auto value = found->second.counters.find(counterName);
-        return value == found->second.counters.end() ? otherwise : value->second;
-    }
-
+class HuntingFrameReporter : public bench_support::MedianReporter {
     void printRatios() override {
-        for (const auto& [name, message] : failures_) {
-            GetOutputStream() << name << " FAILED: " << message << "\n";
-        }
+        printFailures();
         const std::optional<double> frame = median("BM_HuntingFrame");
         const double herd = medianCounter("BM_HuntingFrame", "creatures", creatures);
         GetOutputStream() << "medians of " << repetitions << " repetitions\n";
@@ -441,9 +329,6 @@ private:
                 << (*frame - *parts) * 1e6 << " us\n";
         }
     }
-
-    std::map<std::string, Figures> medians_;
-    std::map<std::string, std::string> failures_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "content/HuntingScene.h"
 
 #include "content/DataFile.h"
+#include "content/HuntingLevelRule.h"
 #include "content/LevelFlow.h"
 #include "content/SceneKit.h"
 #include "engine/anim/Animator.h"
@@ -24,9 +25,14 @@
 #include "game/hunting/ActionCamraControl.h"
 #include "game/hunting/CharacterDamage.h"
 #include "game/hunting/DestroyObject1.h"
+#include "game/hunting/Enemy.h"
+#include "game/hunting/EnemySpawner1.h"
 #include "game/hunting/FPSInputControllerMobile.h"
+#include "game/hunting/HuntingLevelSetup.h"
 #include "game/hunting/NPCSpawner.h"
 #include "game/hunting/ViewCamera.h"
+#include "game/hunting/dinodestroy.h"
+#include "game/menus/LevelContentCheck.h"
 #include "kits/actioncam/ActionCamBullet.h"
 #include "kits/controls/OnScreenButton.h"
 #include "kits/fpskit/AI.h"
@@ -41,8 +47,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace content {
 namespace {
@@ -60,6 +69,9 @@ struct DeerKind {
 };
 constexpr std::array<DeerKind, 2> deerKinds{
     {{1, "Deer1", "DeerCorpse1"}, {2, "Deer2", "DeerCorpse2"}}};
+// The ground creatures of the area spawners: copies, not pooled.
+constexpr const char* groundDeer = "GroundDeer";
+constexpr const char* groundDeerCorpse = "GroundDeerCorpse";
 constexpr const char* flightBullet = "FlightBullet";
 constexpr const char* bulletImpact = "BulletImpact";
 
@@ -75,8 +87,14 @@ void addTemplate(std::string name, const eng::TemplateStore::Builder& build) {
     }
 }
 
+void addHead(eng::GameObject& creature, eng::Vec3 at) {
+    eng::GameObject& head = creature.scene().createObject("STAG_ Head", &creature);
+    head.layer = creatureLayer;
+    head.transform().setLocalPosition(at);
+    head.addComponent<eng::SphereCollider>().radius = 0.3f;
+}
+
 void buildDeer(eng::GameObject& deer, int poolIndex, const char* corpse) {
-    eng::Scene& scene = deer.scene();
     deer.layer = creatureLayer;
     deer.addComponent<eng::RigidBody>().isKinematic = true;
     auto& body = deer.addComponent<eng::BoxCollider>();
@@ -91,10 +109,25 @@ void buildDeer(eng::GameObject& deer, int poolIndex, const char* corpse) {
     damage.poolID = poolIndex;
     damage.hitPoints = 100.0f;
     damage.deadReplacement = corpse; // taken from the pool at poolID + 8
-    eng::GameObject& head = scene.createObject("STAG_ Head", &deer);
-    head.layer = creatureLayer;
-    head.transform().setLocalPosition({0.0f, 1.6f, 0.9f});
-    head.addComponent<eng::SphereCollider>().radius = 0.3f;
+    addHead(deer, {0.0f, 1.6f, 0.9f});
+}
+
+// A deer that wanders the ground on its own feet (a character controller),
+// copied by the area spawners; its corpse is a copy too.
+void buildGroundDeer(eng::GameObject& deer) {
+    deer.layer = creatureLayer;
+    auto& feet = deer.addComponent<eng::CharacterController>();
+    feet.height = 1.6f;
+    feet.radius = 0.45f;
+    feet.center = {0.0f, 0.8f, 0.0f};
+    deer.addComponent<eng::Animator>();
+    deer.addComponent<Enemy>();
+    auto& damage = deer.addComponent<CharacterDamage>();
+    damage.Instantiated = true;
+    damage.hitPoints = 100.0f;
+    damage.deadReplacement = groundDeerCorpse;
+    deer.addComponent<dinodestroy>();
+    addHead(deer, {0.0f, 1.5f, 0.7f});
 }
 
 void buildCorpse(eng::GameObject& corpse) {
@@ -112,6 +145,8 @@ void addTemplates() {
         });
         addTemplate(kind.corpse, buildCorpse);
     }
+    addTemplate(groundDeer, buildGroundDeer);
+    addTemplate(groundDeerCorpse, buildCorpse);
     addTemplate(flightBullet, [](eng::GameObject& bullet) {
         auto& light = bullet.addComponent<kits::actioncam::ActionCamBullet>();
         light.pointLight = &bullet.scene().createObject("PointLight", &bullet);
@@ -176,8 +211,8 @@ Player addPlayer(eng::Scene& scene, const DataField& data) {
 
 // The input behaviour with its four touch regions and its HUD: the bullets
 // left, the no-bullet notice, the scope's slider and the fire button.
-void addHuntingInput(eng::Scene& scene, eng::GameObject& canvas, const Player& player,
-                     const DataField& data) {
+FPSInputControllerMobile& addHuntingInput(eng::Scene& scene, eng::GameObject& canvas,
+                                          const Player& player, const DataField& data) {
     auto& input = player.root.addComponent<FPSInputControllerMobile>();
     input.levelBullets = data["bullets"].wholeNumber(0, 10'000);
     input.touchMove = TouchScreenVal1({20.0f, -20.0f, 300.0f, 300.0f}, TouchPosition::BottomLeft);
@@ -195,6 +230,7 @@ void addHuntingInput(eng::Scene& scene, eng::GameObject& canvas, const Player& p
     eng::GameObject& fire = scene.createObject("FireButton", &canvas);
     fire.addComponent<kits::controls::OnScreenButton>();
     input.bulletButton = &fire;
+    return input;
 }
 
 eng::GameObject& addBanner(eng::Scene& scene, eng::GameObject& canvas, std::string name) {
@@ -224,42 +260,106 @@ void addPool(eng::Scene& scene) {
     }
 }
 
-void addSpawner(eng::Scene& scene, const DataField& data) {
-    eng::GameObject& holder = scene.createObject("DeerSpawner");
+// A creature spawner of the pooled deer: one deer at a time on one of its
+// spawn points, patrolling them in order.
+NPCSpawner& addDeerSpawner(eng::Scene& scene, eng::GameObject* parent, std::string name,
+                           float spawnDelay, std::span<const eng::Vec3> points) {
+    eng::GameObject& holder = scene.createObject(std::move(name), parent);
     auto& spawner = holder.addComponent<NPCSpawner>();
-    spawner.spawnDelay = data["spawnDelay"].number(0.0f, 3600.0f);
+    spawner.spawnDelay = spawnDelay;
     spawner.UsePool = true;
     for (const DeerKind& kind : deerKinds) {
         spawner.DinoID.push_back(kind.poolIndex);
-    }
-    const DataField points = data["points"];
-    if (points.size() < NPCSpawner::spawnPointCount) {
-        points.fail(fmt::format("needs {} spawn points", NPCSpawner::spawnPointCount));
     }
     auto& route =
         scene.createObject("DeerRoute", &holder).addComponent<kits::fpskit::WaypointGroup>();
     for (std::size_t i = 0; i < points.size(); ++i) {
         eng::GameObject& point = scene.createObject(fmt::format("SpawnPoint{}", i), &holder);
-        point.transform().setPosition(points[i].vector3(placeLimit));
+        point.transform().setPosition(points[i]);
         spawner.trans.emplace_back(&point);
         route.waypoints.push_back(point.transform().position());
     }
     spawner.waypointGroup = &route;
     spawner.firstWaypoint = 1;
+    return spawner;
+}
+
+// The scene's own deer spawner, which serves the levels listed one by one.
+NPCSpawner& addSceneSpawner(eng::Scene& scene, const DataField& data) {
+    const float spawnDelay = data["spawnDelay"].number(0.0f, 3600.0f);
+    const DataField points = data["points"];
+    if (points.size() < NPCSpawner::spawnPointCount) {
+        points.fail(fmt::format("needs {} spawn points", NPCSpawner::spawnPointCount));
+    }
+    std::vector<eng::Vec3> places;
+    for (const DataField& point : points.elements()) {
+        places.push_back(point.vector3(placeLimit));
+    }
+    return addDeerSpawner(scene, nullptr, "DeerSpawner", spawnDelay, places);
+}
+
+// An area spawner of ground deer, working wherever the hunter is.
+void addGroundSpawner(eng::Scene& scene, eng::GameObject& parent, std::string name,
+                      const GroundArea& area, float spawnSeconds) {
+    eng::GameObject& holder = scene.createObject(std::move(name), &parent);
+    holder.transform().setPosition(area.centre);
+    holder.transform().setLocalScale({area.side, 1.0f, area.side});
+    auto& spawner = holder.addComponent<EnemySpawner1>();
+    spawner.Objectman = {groundDeer};
+    spawner.TimeSpawn = spawnSeconds;
+    spawner.MaxObject = area.creatures;
+    spawner.PlayerEnter = false;
+}
+
+// A level of the rule under its content root: the bullets it hands the
+// hunter, and the spawners of all its creatures, in place of the scene's own
+// (which takes the rule's spawn delay).
+void addRuleLevel(eng::Scene& scene, eng::GameObject& root, const HuntingLevel& level,
+                  FPSInputControllerMobile& input, NPCSpawner& sceneSpawner) {
+    auto& setup = root.addComponent<HuntingLevelSetup>();
+    setup.input = &input;
+    setup.bullets = level.bullets;
+    setup.heldBack.emplace_back(&sceneSpawner);
+    for (std::size_t k = 0; k < level.deerSpawners.size(); ++k) {
+        addDeerSpawner(scene, &root, fmt::format("DeerSpawner{}", k + 1), sceneSpawner.spawnDelay,
+                       level.deerSpawners[k]);
+    }
+    for (std::size_t i = 0; i < level.groundAreas.size(); ++i) {
+        addGroundSpawner(scene, root, fmt::format("GroundSpawner{}", i + 1), level.groundAreas[i],
+                         level.groundSpawnSeconds);
+    }
+}
+
+float mapHalfSide(const DataField& terrain) {
+    const eng::Vec3 size = terrain["size"].vector3(placeLimit);
+    return std::min(size.x, size.z) / 2.0f;
 }
 
 } // namespace
 
 void buildHuntingScene(eng::Scene& scene) {
     const DataField data = huntingData();
+    // First in the scene, so it wakes before anything else of it.
+    auto& check = scene.createObject("LevelCheck").addComponent<LevelContentCheck>();
+    const std::vector<HuntingLevel> ruleLevels =
+        huntingLevels(data["levelRule"], mapHalfSide(data["terrain"]));
+    std::vector<LevelEntry> entries;
+    for (const HuntingLevel& level : ruleLevels) {
+        entries.push_back(level.entry());
+    }
     addTemplates();
     addTerrain(scene, data["terrain"]);
     const Player player = addPlayer(scene, data["player"]);
-    const LevelFlow flow = addLevelFlow(scene, player.camera, "hunting.json");
-    addHuntingInput(scene, flow.canvas, player, data["player"]);
+    const LevelFlow flow = addLevelFlow(scene, player.camera, "hunting.json", entries);
+    check.levels = flow.levels;
+    FPSInputControllerMobile& input = addHuntingInput(scene, flow.canvas, player, data["player"]);
     addActionCamera(scene, flow.canvas);
     addPool(scene);
-    addSpawner(scene, data["spawner"]);
+    NPCSpawner& sceneSpawner = addSceneSpawner(scene, data["spawner"]);
+    for (const HuntingLevel& level : ruleLevels) {
+        addRuleLevel(scene, *flow.levels->ActiveLevels[static_cast<std::size_t>(level.index)],
+                     level, input, sceneSpawner);
+    }
 }
 
 } // namespace content

@@ -15,12 +15,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 
 namespace content {
 namespace {
 
 constexpr int maxTimeLimit = 24 * 60 * 60;
+constexpr int maxLevelIndex = 999;
 const eng::AudioClip LevelComplete{"LevelComplete"};
 const eng::AudioClip LevelFail{"LevelFail"};
 
@@ -128,41 +130,91 @@ ObjectiveTypes objectiveType(const DataField& field) {
     field.fail(fmt::format("\"{}\" is not an objective type (Secure, Kill or Rescue)", type));
 }
 
+// The data file's levels, from "firstLevel" on (0 when absent).
+std::vector<LevelEntry> fileLevels(const DataField& data) {
+    const DataField levels = data["levels"];
+    const int first = data.has("firstLevel") ? data["firstLevel"].wholeNumber(0, 99) : 0;
+    std::vector<LevelEntry> entries;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const DataField level = levels[i];
+        LevelEntry& entry = entries.emplace_back();
+        entry.index = first + static_cast<int>(i);
+        entry.timeLimit = level["timeLimit"].wholeNumber(1, maxTimeLimit);
+        for (const DataField& objective : level["objectives"].elements()) {
+            LevelObjective& plan = entry.objectives.emplace_back();
+            plan.type = objectiveType(objective["type"]);
+            for (const DataField& target : objective["targets"].elements()) {
+                plan.targets.push_back(target.text());
+            }
+        }
+    }
+    return entries;
+}
+
+// The file's levels and the scene's own, in index order. A level of the
+// scene's own that the file also gives, or one that no list could hold, is
+// a fault of the data.
+std::vector<LevelEntry> allLevels(const DataField& data, std::span<const LevelEntry> more) {
+    std::vector<LevelEntry> all = fileLevels(data);
+    for (const LevelEntry& entry : more) {
+        const bool taken = std::any_of(all.begin(), all.end(), [&entry](const LevelEntry& e) {
+            return e.index == entry.index;
+        });
+        if (taken || entry.index < 0 || entry.index > maxLevelIndex) {
+            data["levels"].fail(fmt::format("level {} is also made by the scene's own rule, or "
+                                            "lies outside 0..{}",
+                                            entry.index, maxLevelIndex));
+        }
+        all.push_back(entry);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const LevelEntry& a, const LevelEntry& b) { return a.index < b.index; });
+    return all;
+}
+
 // One objective: its targets are named objects under the level's content root,
 // made here as markers that the objective reveals.
-Objective addObjective(eng::Scene& scene, eng::GameObject& root, const DataField& data) {
+Objective addObjective(eng::Scene& scene, eng::GameObject& root, const LevelObjective& plan) {
     Objective objective;
-    objective.type = objectiveType(data["type"]);
-    for (const DataField& target : data["targets"].elements()) {
+    objective.type = plan.type;
+    for (const std::string& target : plan.targets) {
         AssociatedObject associated;
-        associated.AObject = &addPanel(scene, &root, target.text(), false);
+        associated.AObject = &addPanel(scene, &root, target, false);
         associated.DisableOnNext = true;
         objective.AsociatedObjects.push_back(associated);
     }
     return objective;
 }
 
-// Per level: a content root, its time limit and its objectives.
-void addLevels(eng::Scene& scene, LevelManger& content, TimeController& timer,
-               ObjectiveHandler& objectives, const DataField& data) {
-    eng::GameObject& holder = scene.createObject("Levels");
-    const DataField levels = data["levels"];
-    // Levels of other scenes before the first one played here keep empty
-    // entries, so every list is indexed by the level index itself.
-    const int first = data.has("firstLevel") ? data["firstLevel"].wholeNumber(0, 99) : 0;
-    for (int i = 0; i < first; ++i) {
+struct LevelLists {
+    LevelManger& content;
+    TimeController& timer;
+    ObjectiveHandler& objectives;
+
+    std::size_t size() const { return content.ActiveLevels.size(); }
+    // A level index with nothing in it: no content root, no countdown.
+    void addEmpty() {
         content.ActiveLevels.emplace_back();
         timer.timeToCompleteLevels.push_back(maxTimeLimit);
         objectives.AllObjectives.emplace_back();
     }
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const DataField level = levels[i];
-        eng::GameObject& root = addPanel(
-            scene, &holder, fmt::format("Level{}", static_cast<std::size_t>(first) + i), false);
-        content.ActiveLevels.push_back(&root);
-        timer.timeToCompleteLevels.push_back(level["timeLimit"].wholeNumber(1, maxTimeLimit));
-        Level& objectiveList = objectives.AllObjectives.emplace_back();
-        for (const DataField& objective : level["objectives"].elements()) {
+};
+
+// Per level: a content root, its time limit and its objectives. Level indices
+// without a level keep empty entries, so every list is indexed by the level
+// index itself.
+void addLevels(eng::Scene& scene, LevelLists lists, const std::vector<LevelEntry>& levels) {
+    eng::GameObject& holder = scene.createObject("Levels");
+    for (const LevelEntry& level : levels) {
+        while (lists.size() < static_cast<std::size_t>(level.index)) {
+            lists.addEmpty();
+        }
+        eng::GameObject& root =
+            addPanel(scene, &holder, fmt::format("Level{}", level.index), false);
+        lists.content.ActiveLevels.push_back(&root);
+        lists.timer.timeToCompleteLevels.push_back(level.timeLimit);
+        Level& objectiveList = lists.objectives.AllObjectives.emplace_back();
+        for (const LevelObjective& objective : level.objectives) {
             objectiveList.All.push_back(addObjective(scene, root, objective));
         }
     }
@@ -190,8 +242,8 @@ LevelHud addLevelHud(eng::Scene& scene, eng::GameObject& canvas) {
     return {statement, timer, timeUp, fade, hint, intro};
 }
 
-void addLevelRules(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& camera,
-                   const DataField& data) {
+LevelManger& addLevelRules(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& camera,
+                           const DataField& data, std::span<const LevelEntry> moreLevels) {
     const LevelHud hud = addLevelHud(scene, canvas);
 
     auto& content = addScreen<LevelManger>(scene, "LevelManager");
@@ -203,12 +255,13 @@ void addLevelRules(eng::Scene& scene, eng::GameObject& canvas, eng::GameObject& 
     auto& objectives = scene.createObject("Objectives").addComponent<ObjectiveHandler>();
     objectives.toFade = &hud.fade;
     objectives.lastcheckpointtext = &hud.hint;
-    addLevels(scene, content, timer, objectives, data);
+    addLevels(scene, {content, timer, objectives}, allLevels(data, moreLevels));
 
     auto& intro = scene.createObject("Intro").addComponent<LevelIntro>();
     intro.Cam = &camera;
     intro.ToEnable.push_back(&hud.intro);
     intro.delay = static_cast<float>(data["introSeconds"].wholeNumber(0, 60));
+    return content;
 }
 
 } // namespace
@@ -223,10 +276,11 @@ LevelFlow addLevelFlowWithoutRules(eng::Scene& scene) {
     return {controller.manager, controller.dialogs, canvas};
 }
 
-LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile) {
+LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile,
+                       std::span<const LevelEntry> moreLevels) {
     const DataField data = DataFile::load(dataFile).root();
     LevelFlow flow = addLevelFlowWithoutRules(scene);
-    addLevelRules(scene, flow.canvas, camera, data);
+    flow.levels = &addLevelRules(scene, flow.canvas, camera, data, moreLevels);
     return flow;
 }
 

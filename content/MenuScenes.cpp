@@ -11,6 +11,7 @@
 #include "game/ads/LoadingAd.h"
 #include "game/ads/PelmoraIconAd.h"
 #include "game/ads/SelectionSceneAds.h"
+#include "game/menus/GroupListReopen.h"
 #include "game/menus/MainMenu_CH09.h"
 #include "game/menus/MenuScreen.h"
 #include "game/menus/MissionFourSelection.h"
@@ -118,6 +119,12 @@ void addModeEntries(eng::Scene& scene, eng::GameObject& canvas, MissionSelection
         &addGroupList<MissionTwoSelection>(scene, canvas, "Group2"),
         &addGroupList<MissionThreeSelection>(scene, canvas, "Group3"),
         &addGroupList<MissionFourSelection>(scene, canvas, "Group4")};
+    // A level the gameplay scene refused comes back to its group's list.
+    auto& reopen = scene.createObject("GroupListReopen", &canvas).addComponent<GroupListReopen>();
+    reopen.modes = &modes;
+    for (eng::GameObject* group : groups) {
+        reopen.lists.emplace_back(group->getComponent<LevelGroupSelection>());
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string name = fmt::format("Entry{}", i);
         eng::GameObject& entry =

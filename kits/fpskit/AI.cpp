@@ -45,10 +45,16 @@ void AI::awake() {
     }
 }
 
+// Each enable is a new life (a pooled creature comes back as another): it
+// has not been hurt and goes after no one until its spawner says so.
 void AI::onEnable() {
     NpcRegistry::registerNpc(*this);
     mode_ = Mode::Idle;
     gait_ = {};
+    damaged = false;
+    playerAttacked = false;
+    target = nullptr;
+    targetAI = nullptr;
 }
 
 void AI::start() {

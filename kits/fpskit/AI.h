@@ -14,6 +14,9 @@
 // mesh is logged as a warning and handed, once, to the OffMeshHandler on its
 // object (without one, it deactivates itself).
 //
+// Each enable starts a new life (a pooled creature comes back as another):
+// damaged, playerAttacked, target and targetAI are cleared.
+//
 // Each frame it looks at the player (the object tagged "Player", found once
 // at start) to keep playerIsBehind, and moves its agent only when something
 // changes: a new waypoint, the target moving more than `repathDistance`, or

@@ -1348,7 +1348,7 @@ TEST_F(HuntingRunTest, TheFirstKillFollowsTheBulletAndTimeComesBackBeforeTheSeco
 }
 
 TEST_F(HuntingRunTest, TwoShotsWinTheLevelAndOpenTheNextHunt) {
-    const Json won = runFor(60);
+    const Json won = runFor(90);
     EXPECT_EQ(objectAt(won, "Canvas/successPanel")["activeInHierarchy"], true);
     EXPECT_EQ(objectAt(won, "Canvas/failedPanel")["activeInHierarchy"], false);
     EXPECT_EQ(won["hunting"]["bulletCount"], 28) << "two shots fired";

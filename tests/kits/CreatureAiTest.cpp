@@ -2,7 +2,8 @@
 // through engine frames: the spawn routine patrols, stands watch or hunts as
 // its flags say, and hands a creature off the mesh to its removal once;
 // go-to walks or runs there and stands; a hurt creature chases its target;
-// a stopped agent freezes it; it knows when the player stands at its back.
+// a stopped agent freezes it; it knows when the player stands at its back; a
+// creature switched off and on again comes back unhurt.
 #include "kits/fpskit/AI.h"
 #include "kits/fpskit/OffMeshHandler.h"
 #include "kits/fpskit/WaypointGroup.h"
@@ -226,6 +227,28 @@ TEST_F(CreatureAiTest, AHurtCreatureChasesItsTargetAndGoesBackToItsRouteWhenCalm
     frames(1);
     EXPECT_EQ(ai().mode(), Mode::StandWatch);
     EXPECT_EQ(gait(), "Idle");
+}
+
+// The pool hands a creature back by switching it off and on again: the one
+// that comes back is a new creature, not the one the player hurt.
+TEST_F(CreatureAiTest, ACreatureBackInPlayIsNoLongerHurtAndPatrols) {
+    load();
+    spawn();
+    ai().target = player();
+    ai().damaged = true;
+    ai().playerAttacked = true;
+    frames(1);
+    ASSERT_EQ(ai().mode(), Mode::Hunt);
+
+    object("Deer").setActive(false);
+    object("Deer").setActive(true);
+    spawn();
+    frames(1);
+    EXPECT_FALSE(ai().damaged);
+    EXPECT_FALSE(ai().playerAttacked);
+    EXPECT_EQ(ai().target.get(), nullptr);
+    EXPECT_EQ(ai().mode(), Mode::Patrol);
+    EXPECT_LT(flat(agent().destination(), {8.0f, 0.0f, 0.0f}), 0.1f) << "its route, not the player";
 }
 
 TEST_F(CreatureAiTest, ATargetThatIsDestroyedEndsTheHunt) {
