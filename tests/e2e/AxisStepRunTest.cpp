@@ -18,6 +18,12 @@ using e2e_support::runScripted;
 using e2e_support::ScriptedRun;
 using AxisJson = nlohmann::json;
 
+// The hunt is played at its first level; the other scenes need no level.
+std::vector<std::string> levelOf(const std::string& scene) {
+    return scene == "GamePlay" ? std::vector<std::string>{"--level", "10"}
+                               : std::vector<std::string>{};
+}
+
 struct UnreadAxisCase {
     std::string name;
     std::string scene;
@@ -61,9 +67,11 @@ TEST(AxisStepRunTest, AnAxisNothingReadsIsWarnedOfAndStopsAStrictRun) {
     };
     for (const UnreadAxisCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScriptedRun plain = runScripted(c.scene, 3, afterPlay(c.steps));
+        const ScriptedRun plain = runScripted(c.scene, 3, afterPlay(c.steps), levelOf(c.scene));
         EXPECT_EQ(plain.finished.exitCode, 0) << plain.finished.err;
-        const ScriptedRun strict = runScripted(c.scene, 3, afterPlay(c.steps), {"--strict"});
+        std::vector<std::string> strictArgs = levelOf(c.scene);
+        strictArgs.push_back("--strict");
+        const ScriptedRun strict = runScripted(c.scene, 3, afterPlay(c.steps), strictArgs);
         if (c.warning.empty()) {
             EXPECT_EQ(plain.finished.err, "");
             EXPECT_EQ(strict.finished.exitCode, 0) << strict.finished.err;
@@ -80,9 +88,11 @@ TEST(AxisStepRunTest, AnAxisNothingReadsIsWarnedOfAndStopsAStrictRun) {
 
 // In the hunt, a plain "Vertical" walks the hunter forward.
 TEST(AxisStepRunTest, APlainVerticalWalksTheHunter) {
-    const ScriptedRun standing = runScripted("GamePlay", 3, afterPlay(AxisJson::array()));
+    const ScriptedRun standing =
+        runScripted("GamePlay", 3, afterPlay(AxisJson::array()), levelOf("GamePlay"));
     const ScriptedRun walking =
-        runScripted("GamePlay", 3, afterPlay(AxisJson::array({axisStep(1.5, "Vertical", 1)})));
+        runScripted("GamePlay", 3, afterPlay(AxisJson::array({axisStep(1.5, "Vertical", 1)})),
+                    levelOf("GamePlay"));
     ASSERT_EQ(walking.finished.exitCode, 0) << walking.finished.err;
     EXPECT_GT(
         e2e_support::distanceBetween(e2e_support::objectAt(standing.dump, "Player")["position"],

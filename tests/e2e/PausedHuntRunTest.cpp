@@ -122,7 +122,8 @@ TEST_F(PausedHuntRunTest, AfterResumeAShotKillsAndTheLevelIsStillWon) {
     EXPECT_LT(shot["timeScale"].get<double>(), 0.001);
     EXPECT_GT(shot["timeScale"].get<double>(), 0.0);
 
-    const Json won = play(66, steps);
+    // The second deer is shot from range, so its bullet is followed before the win.
+    const Json won = play(90, steps);
     EXPECT_TRUE(shown(won, "Canvas/successPanel"));
     EXPECT_FALSE(shown(won, "Canvas/failedPanel"));
     EXPECT_EQ(won["hunting"]["bulletCount"], 28);
