@@ -1,11 +1,10 @@
-// Hunting level 13 (ten deer in 600 s) played by a slow hand: the player
-// stands where he starts and takes a head shot only every so often. A deer
-// shot at once comes back in its next life hunting the player and walks
-// right up to him; it must neither carry him off the map nor be out of reach
-// of his rifle: he stays on the ground where he stood, a shot at a deer that
-// stands in him kills it, and the level ends by its rules, won by the kills
-// or lost when its time runs out. A hunter who walks on and on stops at the
-// map's edge, on the ground.
+// Hunting level 13 (ten deer in 600 s, one at a time) played by hands that
+// keep to the ground. A slow hunter stands where he starts and takes a head
+// shot only every so often: no deer carries him off, he never needs to be
+// put back, and the level ends by its rules, won by the kills or lost when
+// its time runs out. A hunter who walks up to a deer until its body is round
+// his view, and fires there, kills it. A hunter who walks on and on stops at
+// the map's edge, on the ground.
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +38,12 @@ constexpr const char* rescueWarning = "put back on the ground";
 const HuntJson headAim = {{"nearest", "CharacterDamage"}, {"child", "STAG_ Head"}};
 const HuntJson bodyAim = {{"nearest", "CharacterDamage"}, {"body", true}};
 
-// Every `interval` seconds a shot at the nearest deer's head, aimed 3 s
-// before; the shot at `bodyShotAt`, when given, is aimed at the body instead.
-HuntJson slowHunterSteps(double interval, double bodyShotAt = -1.0) {
+// Every `interval` seconds of the run a shot at the nearest deer's head,
+// aimed 3 s before.
+HuntJson slowHunterSteps(double interval) {
     HuntJson steps = HuntJson::array();
     for (double at = interval; at < 900.0; at += interval) {
-        steps.push_back({{"at", at - 3.0}, {"aim", at == bodyShotAt ? bodyAim : headAim}});
+        steps.push_back({{"at", at - 3.0}, {"aim", headAim}});
         steps.push_back({{"at", at}, {"shoot", true}});
     }
     return steps;
@@ -90,31 +90,70 @@ std::vector<std::string> deerWithin(const HuntJson& dump, double reach) {
     return near;
 }
 
+// A deer's body: a box 0.8 m wide, 1.4 m high and 1.8 m long, its middle
+// 0.9 m above the deer's feet, turned with the deer about the vertical.
+constexpr double deerHalfWidth = 0.4;
+constexpr double deerHalfHeight = 0.7;
+constexpr double deerHalfLength = 0.9;
+constexpr double deerBodyMiddle = 0.9;
+
+// The active deer whose body holds the player's view (where a shot starts),
+// if any.
+std::optional<std::string> deerRoundTheView(const HuntJson& dump) {
+    const std::vector<double> view = positionOf(dump, "Player/Main Camera");
+    for (const HuntJson& object : dump["objects"]) {
+        const std::string path = object["path"];
+        if ((path != "Deer1" && path != "Deer2") || object["active"] != true) {
+            continue;
+        }
+        const auto p = object["position"].get<std::vector<double>>();
+        const double yaw = object["rotation"][1].get<double>() * std::acos(-1.0) / 180.0;
+        const double dx = view[0] - p[0];
+        const double dz = view[2] - p[2];
+        const double across = dx * std::cos(yaw) - dz * std::sin(yaw);
+        const double along = dx * std::sin(yaw) + dz * std::cos(yaw);
+        const double up = view[1] - (p[1] + deerBodyMiddle);
+        if (std::abs(across) <= deerHalfWidth && std::abs(up) <= deerHalfHeight &&
+            std::abs(along) <= deerHalfLength) {
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
 struct Outcome {
     const char* name;
-    double interval; // seconds between shots
+    double interval; // seconds of the run between shots
     const char* panel;
     const char* otherPanel;
     int tank2; // the saved counter of the hunting levels at the end
 };
 
+// Each kill from afar is followed by the bullet camera, which takes up to
+// about 35 s of the run while the hunt's own clock all but stands still, and
+// the next deer comes no sooner than 20 s of the hunt's clock after the last
+// one came: a shot every 50 s of the run finds a deer at each aim (the deer
+// is there 15 s or more before it), and the ten kills take about 250 s of
+// the hunt's 600. A shot every 120 s leaves four deer when the time is up.
 TEST(CloseRangeHuntRunTest, ASlowHunterStaysOnTheGroundAndTheLevelEndsByItsRules) {
-    for (const Outcome& c : {Outcome{"a shot every 40 s: ten kills in time", 40,
+    constexpr double endOfRun = 800.0; // past the level's end on either clock
+    for (const Outcome& c : {Outcome{"a shot every 50 s: ten kills in time", 50,
                                      "Canvas/successPanel", "Canvas/failedPanel", 5},
-                             Outcome{"a shot every 75 s: too few before the time is up", 75,
+                             Outcome{"a shot every 120 s: too few before the time is up", 120,
                                      "Canvas/failedPanel", "Canvas/successPanel", 4}}) {
         SCOPED_TRACE(c.name);
         const HuntJson steps = slowHunterSteps(c.interval);
-        // Just before the third, sixth and ninth shots.
-        bool walkedUp = false;
+        // Just before the third, sixth and ninth shots, those of them that
+        // come before the end of the run.
         for (const int shot : {3, 6, 9}) {
+            if (shot * c.interval >= endOfRun) {
+                continue;
+            }
             const ScriptedRun run = hunt("13", shot * c.interval - 0.5, steps);
             expectStandingWhereHeStarted(run.dump);
-            walkedUp = walkedUp || !deerWithin(run.dump, 1.0).empty();
         }
-        EXPECT_TRUE(walkedUp) << "deer came right up to him on the way";
 
-        const ScriptedRun end = hunt("13", 720, steps);
+        const ScriptedRun end = hunt("13", endOfRun, steps);
         expectStandingWhereHeStarted(end.dump);
         EXPECT_TRUE(shown(end.dump, c.panel));
         EXPECT_FALSE(shown(end.dump, c.otherPanel));
@@ -126,22 +165,40 @@ TEST(CloseRangeHuntRunTest, ASlowHunterStaysOnTheGroundAndTheLevelEndsByItsRules
     }
 }
 
-// The fifth shot comes when a deer of a kind shot before has run up to the
-// player and stands in him; the player aims at its body and fires.
+// The level's first deer walks its round towards the player. He turns onto
+// its body and walks at it, steps aside onto its line as it comes close and
+// stops; the deer walks on into him until its body is round his view, and
+// he fires there (the times are taken from a run of this script).
+HuntJson pointBlankSteps() {
+    return HuntJson::array({{{"at", 3}, {"aim", bodyAim}},
+                            axisStep(4.0, "Vertical", 1),
+                            axisStep(6.8, "Horizontal", -1),
+                            axisStep(7.0, "Vertical", 0),
+                            axisStep(7.0, "Horizontal", 0),
+                            {{"at", 7.3}, {"shoot", true}}});
+}
+
 TEST(CloseRangeHuntRunTest, AShotAtADeerStandingInThePlayerKillsIt) {
-    const HuntJson steps = slowHunterSteps(40, 200);
-    const ScriptedRun before = hunt("13", 199.5, steps);
-    ASSERT_FALSE(deerWithin(before.dump, 1.0).empty()) << "a deer has walked up to the player";
+    const HuntJson steps = pointBlankSteps();
+    const ScriptedRun before = hunt("13", 7.28, steps);
+    ASSERT_TRUE(deerRoundTheView(before.dump).has_value())
+        << "a deer's body is round the player's view";
+    expectOnTheGroundInsideTheMap(before.dump);
     const HuntJson& was = before.dump["hunting"];
 
-    const ScriptedRun after = hunt("13", 201, steps);
+    const ScriptedRun after = hunt("13", 8.5, steps);
     const HuntJson& is = after.dump["hunting"];
     EXPECT_EQ(is["Enemies"], was["Enemies"].get<int>() - 1) << "one more deer down";
-    EXPECT_EQ(is["bulletCount"], was["bulletCount"].get<int>() - 1);
-    EXPECT_TRUE(deerWithin(after.dump, 1.0).empty()) << "its corpse lies where it stood";
+    EXPECT_EQ(is["bulletCount"], was["bulletCount"].get<int>() - 1) << "with one bullet";
+    EXPECT_TRUE(deerWithin(after.dump, 1.0).empty()) << "the shot deer is out of play";
     EXPECT_EQ(is["flight"], false) << "too close for the bullet camera";
     EXPECT_EQ(after.dump["timeScale"], 1.0);
-    expectStandingWhereHeStarted(after.dump);
+    expectOnTheGroundInsideTheMap(after.dump);
+    const std::vector<double> stood = positionOf(before.dump, "Player");
+    const std::vector<double> stands = positionOf(after.dump, "Player");
+    EXPECT_NEAR(std::hypot(stands[0] - stood[0], stands[2] - stood[2]), 0.0, 0.01)
+        << "the deer did not carry him along";
+    EXPECT_THAT(after.finished.out, Not(HasSubstr(rescueWarning)));
 }
 
 struct LongWalk {
