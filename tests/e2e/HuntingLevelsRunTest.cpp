@@ -5,6 +5,7 @@
 // that leads into a level with content, and a level index without content
 // refused with one error and the player sent back to the list.
 #include "tests/app/TempDir.h"
+#include "tests/support/Sanitizers.h"
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
@@ -99,6 +100,11 @@ class HuntingLevelWinRunTest : public HuntingLevelsRunTest,
 
 TEST_P(HuntingLevelWinRunTest, IsWonByItsScriptAndOpensTheNextLevelOfItsGroup) {
     const SampleLevel& c = GetParam();
+    if (testing_support::underSanitizers && c.level > 20) {
+        // Minutes each under the sanitizers on a small machine; level 20 plays
+        // the same code there, and the other builds play the whole sample.
+        GTEST_SKIP() << "long crowd level, played by the unsanitized builds";
+    }
     const int place = (c.level - 20) % 10 + 1; // its button in the group's list
     const Json won = playLevel(
         c.level, SNOWBOUND_SCRIPTS_DIR "/hunt_level_" + std::to_string(c.level) + ".json",
