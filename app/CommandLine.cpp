@@ -40,18 +40,33 @@ struct RawRun {
     std::optional<std::string> seed;
 };
 
+// An empty path is a value left empty by mistake (`--dump "$OUT"` with OUT
+// unset), not an option left out: refused, so nothing goes quietly unwritten.
+CLI::Validator notEmpty() {
+    return CLI::Validator(
+        [](const std::string& path) {
+            return path.empty() ? std::string("an empty path names no file; name one or leave "
+                                              "the option out")
+                                : std::string();
+        },
+        "", "not empty");
+}
+
 void addFolderOptions(CLI::App& command, GameFolders& folders) {
     command
         .add_option("--data", folders.dataDir,
                     "Data folder, the numbers designers tune (default: data beside the "
                     "executable, else the source tree's content/data)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notEmpty());
     command
         .add_option("--streaming", folders.streamingDir,
                     "Streaming-assets folder (default: the build's copy of content/streaming)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(notEmpty());
     command.add_option("--config", folders.configFile, "The game's configuration file (JSON)")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty());
 }
 
 void addRunOptions(CLI::App& run, RawRun& raw) {
@@ -66,8 +81,11 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
         ->allow_extra_args(false);
     run.add_option("--prefs", o.prefsFile,
                    "Preferences store file (default: a fresh one in memory)")
-        ->type_name("FILE");
-    run.add_option("--script", o.scriptFile, "JSON script of timed steps")->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty());
+    run.add_option("--script", o.scriptFile, "JSON script of timed steps")
+        ->type_name("FILE")
+        ->check(notEmpty());
     auto* seconds = run.add_option("--seconds", raw.seconds,
                                    "Real seconds to run, at most 10^9 frames (default 5)")
                         ->type_name("S");
@@ -77,15 +95,18 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     run.add_option("--dt", raw.dt, "Real step per frame in seconds, 0.0001 to 1 (default 1/60)")
         ->type_name("S");
     run.add_option("--events", o.eventsFile, "Append analytics events to this file")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty());
     run.add_option("--heightmap", o.heightmapFile,
-                   "Write the active terrain's heights at the end as a 16-bit grey PNG");
+                   "Write the active terrain's heights at the end as a 16-bit grey PNG")
+        ->check(notEmpty());
     run.add_option("--texture", raw.textures,
                    "Write the main texture of the renderer on the object at PATH at the end as "
                    "a PNG (repeatable)")
         ->type_name("PATH=FILE.png");
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
-        ->type_name("FILE");
+        ->type_name("FILE")
+        ->check(notEmpty());
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
@@ -214,10 +235,13 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     CLI::App* autoplay = app.add_subcommand(
         "autoplay", "Play the nine snow missions in unlock order from the start screen with the "
                     "built-in pilot; exit 0 only if all are won");
-    autoplay->add_option("--prefs", autoplayOptions.prefsFile,
-                         "Keep the preferences in this SQLite file (default: a fresh store)");
-    autoplay->add_option("--events", autoplayOptions.eventsFile,
-                         "Append analytics events to this file");
+    autoplay
+        ->add_option("--prefs", autoplayOptions.prefsFile,
+                     "Keep the preferences in this SQLite file (default: a fresh store)")
+        ->check(notEmpty());
+    autoplay
+        ->add_option("--events", autoplayOptions.eventsFile, "Append analytics events to this file")
+        ->check(notEmpty());
     addFolderOptions(*autoplay, autoplayOptions.folders);
 
     if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&

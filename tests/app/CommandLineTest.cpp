@@ -75,6 +75,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{withScene({"--seed", "-1"}), "-1"},
         BadCommandLine{withScene({"--seed", "abc"}), "abc"}));
 
+// An empty path (a variable left unset in a shell line) is refused, never
+// taken as "no file", for every option that names a file or a folder.
+class EmptyPathTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(EmptyPathTest, IsRefusedNamingTheOption) {
+    const std::vector<std::string>& args = GetParam();
+    const CommandLine::Parsed parsed = parse(args);
+    EXPECT_FALSE(parsed.run.has_value());
+    EXPECT_FALSE(parsed.autoplay.has_value());
+    EXPECT_EQ(parsed.exitCode, 2);
+    EXPECT_THAT(parsed.message, HasSubstr(args[args.size() - 2]));
+    EXPECT_THAT(parsed.message, HasSubstr("an empty path names no file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, EmptyPathTest,
+                         ::testing::Values(withScene({"--dump", ""}), withScene({"--prefs", ""}),
+                                           withScene({"--events", ""}), withScene({"--script", ""}),
+                                           withScene({"--heightmap", ""}),
+                                           withScene({"--config", ""}), withScene({"--data", ""}),
+                                           withScene({"--streaming", ""}),
+                                           std::vector<std::string>{"autoplay", "--prefs", ""},
+                                           std::vector<std::string>{"autoplay", "--events", ""},
+                                           std::vector<std::string>{"autoplay", "--config", ""}));
+
 TEST(CommandLineTest, ReadsEveryRunOption) {
     const CommandLine::Parsed parsed = parse(withScene(
         {"--level",  "8",        "--pref", "Tank1=1",  "--pref", "Coins=-20", "--prefs",
