@@ -1,5 +1,7 @@
 #include "app/RunSummary.h"
 
+#include "app/Printable.h"
+
 #include <fmt/format.h>
 
 #include <string>
@@ -10,10 +12,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The items on one line, each made printable: a saved key, a value or an
+// event name holding a control character cannot break the line or forge one.
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const std::string& item : items) {
-        out += (out.empty() ? "" : ", ") + item;
+        out += (out.empty() ? "" : ", ") + printable(item);
     }
     return out.empty() ? "(none)" : out;
 }
@@ -52,8 +56,8 @@ std::vector<std::string> savedKeys(const Json& prefs) {
 void RunSummary::print(const Json& state, std::ostream& out) {
     const std::string scene =
         state["scene"].is_string() ? state["scene"].get<std::string>() : "none";
-    out << fmt::format("-- end: scene {} at frame {}, time {:.3f}, time scale {}\n", scene,
-                       state.value("frame", 0), state.value("time", 0.0),
+    out << fmt::format("-- end: scene {} at frame {}, time {:.3f}, time scale {}\n",
+                       printable(scene), state.value("frame", 0), state.value("time", 0.0),
                        state.value("timeScale", 1.0f));
     out << "-- on screen: " << joined(onScreen(state.value("objects", Json::array()))) << '\n';
     out << "-- saved: " << joined(savedKeys(state.value("prefs", Json::object()))) << '\n';

@@ -49,6 +49,22 @@ TEST(RunSummary, LeavesOffTheScreenATextThatIsSwitchedOff) {
         << out.str();
 }
 
+// A saved key or value (outside data: any text a store holds) with a
+// control character prints as escapes, so it can neither break the line nor
+// forge a summary line of its own.
+TEST(RunSummary, PrintsControlCharactersInSavedKeysAndValuesAsEscapes) {
+    nlohmann::ordered_json state = nlohmann::ordered_json::parse(
+        R"({"scene": "Snow_GP", "timeScale": 1, "time": 1, "frame": 60, "objects": []})");
+    state["prefs"]["Key\n-- saved: forged"] = "x\u001b[2J";
+    state["analytics"] = {"event\rline"};
+    std::ostringstream out;
+    app::RunSummary::print(state, out);
+    EXPECT_EQ(out.str(), "-- end: scene Snow_GP at frame 60, time 1.000, time scale 1\n"
+                         "-- on screen: (none)\n"
+                         "-- saved: Key\\n-- saved: forged=x\\x1b[2J\n"
+                         "-- analytics: event\\rline\n");
+}
+
 TEST(RunSummary, SaysNoneForARunThatLoadedNothing) {
     const auto state = nlohmann::ordered_json::parse(
         R"({"scene": null, "timeScale": 1, "time": 0, "frame": 0, "objects": [], "prefs": {},
