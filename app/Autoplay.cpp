@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include "app/LostEvents.h"
 #include "app/OutputPath.h"
 #include "app/Printable.h"
 #include "app/Script.h"
@@ -264,12 +265,17 @@ int Autoplay::run(const AutoplayOptions& options) {
         simulated = engine.time().unscaledTime;
     }
     prefs->save();
+    const std::optional<std::string> lostEvents = lostEventsMessage(options.eventsFile);
     if (!options.eventsFile.empty()) {
         kits::analytics_sdk::Analytics::setEventsFile("");
     }
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     printTable(played, simulated, real, out_);
+    if (lostEvents) {
+        err_ << "snowbound autoplay: " << *lostEvents << '\n';
+        return badInput;
+    }
     const bool allWon =
         played.size() == snowMissions &&
         std::all_of(played.begin(), played.end(), [](const Mission& m) { return m.won; });

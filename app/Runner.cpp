@@ -2,6 +2,7 @@
 
 #include "app/HeightmapPicture.h"
 #include "app/LogPrinter.h"
+#include "app/LostEvents.h"
 #include "app/OutputPath.h"
 #include "app/Printable.h"
 #include "app/RunSummary.h"
@@ -286,14 +287,11 @@ bool Runner::reportBadStep(const Outcome& outcome, const RunOptions& options) co
 }
 
 bool Runner::reportLostEvents(const RunOptions& options) const {
-    const std::size_t lost = kits::analytics_sdk::Analytics::eventsNotWritten();
-    if (lost == 0) {
-        return false;
+    const std::optional<std::string> lost = lostEventsMessage(options.eventsFile);
+    if (lost) {
+        refuse(*lost);
     }
-    refuse(fmt::format("cannot write the analytics events to \"{}\": {} {} lost",
-                       printable(options.eventsFile), lost,
-                       lost == 1 ? "event was" : "events were"));
-    return true;
+    return lost.has_value();
 }
 
 int Runner::startScene(const RunOptions& options) const {

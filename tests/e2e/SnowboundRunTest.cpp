@@ -1227,6 +1227,17 @@ TEST(AutoplayRunTest, WinsTheNineSnowMissionsInUnlockOrder) {
         << "the campaign's progress is saved";
 }
 
+// Events the events file cannot take are reported as `run` reports them, and
+// the campaign's exit is 2, not a success with every event lost.
+TEST(AutoplayRunTest, AnEventsFileThatTakesNothingIsReported) {
+    const TempDir dir;
+    const Finished r = runSnowbound({"autoplay", "--events", "/dev/full"}, dir);
+    EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+    EXPECT_THAT(r.err, HasSubstr("snowbound autoplay: cannot write the analytics events to "
+                                 "\"/dev/full\": "));
+    EXPECT_THAT(r.out, HasSubstr("-- campaign: 9 of 9 missions played")) << "the table still comes";
+}
+
 } // namespace
 
 namespace {
