@@ -294,14 +294,13 @@ void ScriptPlayer::act(const ScriptStep&, const KeyAction& key) {
 // was lost unseen.
 void ScriptPlayer::act(const ScriptStep& step, const AxisAction& axis) {
     const eng::Scene* scene = engine_.activeScene();
-    HeldAxis now{step, {}, scene != nullptr ? scene->name() : "(none)"};
+    std::string sceneName = scene != nullptr ? scene->name() : "(none)";
     if (const auto previous = heldAxes_.find(axis.axis); previous != heldAxes_.end()) {
         const HeldAxis before = std::move(previous->second);
         heldAxes_.erase(previous);
         checkAxisRead(before, fmt::format("until step {} set it again", step.index));
     }
-    now.held = axes_.hold(axis);
-    heldAxes_.emplace(axis.axis, std::move(now));
+    heldAxes_.emplace(axis.axis, HeldAxis{step, axes_.hold(axis), std::move(sceneName)});
 }
 
 void ScriptPlayer::act(const ScriptStep&, const QuitAction&) {
