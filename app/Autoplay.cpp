@@ -1,7 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/FileOptions.h"
 #include "app/LostEvents.h"
-#include "app/OutputPath.h"
 #include "app/Printable.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
@@ -194,10 +194,6 @@ std::unique_ptr<eng::Preferences> openStore(const AutoplayOptions& options) {
     if (options.prefsFile.empty()) {
         return std::make_unique<eng::Preferences>();
     }
-    if (const std::string problem = OutputPath::problem(options.prefsFile); !problem.empty()) {
-        throw BadFile(fmt::format("cannot open the preferences store \"{}\": {}",
-                                  printable(options.prefsFile), problem));
-    }
     eng::Preferences::Opened opened = eng::Preferences::openFile(options.prefsFile);
     if (!opened.problem.empty()) {
         throw BadFile(opened.problem);
@@ -230,13 +226,9 @@ int Autoplay::run(const AutoplayOptions& options) {
     std::unique_ptr<eng::Preferences> prefs;
     try {
         checkGameFolders(options.folders);
+        FileOptions::check(FileOptions::of(options));
         prefs = openStore(options);
         if (!options.eventsFile.empty()) {
-            if (const std::string problem = OutputPath::problem(options.eventsFile);
-                !problem.empty()) {
-                throw BadFile(fmt::format("cannot write the analytics events to \"{}\": {}",
-                                          printable(options.eventsFile), problem));
-            }
             kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
         }
     } catch (const std::exception& error) {

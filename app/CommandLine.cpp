@@ -144,16 +144,9 @@ std::pair<std::string, std::string> parseTexture(const std::string& text) {
 }
 
 void readTextures(const std::vector<std::string>& texts, RunOptions& o) {
+    // Two naming one file are refused by the runner, which checks every file option together.
     for (const std::string& text : texts) {
-        auto texture = parseTexture(text);
-        for (const auto& [path, file] : o.textureFiles) {
-            if (file == texture.second) {
-                throw BadValue(fmt::format("--texture \"{}\": the file \"{}\" is already "
-                                           "written for \"{}\"",
-                                           printable(text), printable(file), printable(path)));
-            }
-        }
-        o.textureFiles.push_back(std::move(texture));
+        o.textureFiles.push_back(parseTexture(text));
     }
 }
 

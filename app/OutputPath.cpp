@@ -28,6 +28,18 @@ bool folderMissing(const std::string& path) {
     return !fs::is_directory(folderOf(path), ec);
 }
 
+// A link that leads to no file: writing through it would make a file
+// wherever the link points, which nobody asked for by that name.
+std::string danglingLink(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec)) || fs::exists(fs::status(path, ec))) {
+        return {};
+    }
+    const fs::path target = fs::read_symlink(path, ec);
+    return "it is a symbolic link to \"" + printable(target.string()) +
+           "\", which leads to no file";
+}
+
 // The file when it exists, otherwise the folder it would be made in.
 std::string writeRefusal(const std::string& path) {
     std::error_code ec;
@@ -43,6 +55,9 @@ std::string writeRefusal(const std::string& path) {
 std::string OutputPath::problem(const std::string& path) {
     if (isFolder(path)) {
         return "it is a folder";
+    }
+    if (const std::string link = danglingLink(path); !link.empty()) {
+        return link;
     }
     if (folderMissing(path)) {
         return "there is no folder \"" + printable(folderOf(path).string()) + "\"";

@@ -1,8 +1,9 @@
 #pragma once
 // Checks before a run that a file it will write can be: the dump, the events
-// file and the preferences store. A path that names a folder, lies in a folder
-// that does not exist, or may not be written is refused at once, rather than
-// after the run or by making folders nobody asked for.
+// file, the preferences store and the pictures. A path that names a folder, a
+// symbolic link that leads to no file, lies in a folder that does not exist,
+// or may not be written is refused at once, rather than after the run or by
+// making files and folders nobody asked for.
 #include <string>
 
 namespace app {

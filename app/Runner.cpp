@@ -1,9 +1,9 @@
 #include "app/Runner.h"
 
+#include "app/FileOptions.h"
 #include "app/HeightmapPicture.h"
 #include "app/LogPrinter.h"
 #include "app/LostEvents.h"
-#include "app/OutputPath.h"
 #include "app/Printable.h"
 #include "app/RunSummary.h"
 #include "app/Script.h"
@@ -51,24 +51,14 @@ std::vector<ScriptStep> loadSteps(const RunOptions& options) {
     return Script::load(options.scriptFile).steps();
 }
 
-// Refuses a file the run could not write, before the run rather than after it.
-void checkOutput(std::string_view action, const std::string& path) {
-    if (path.empty()) {
-        return;
-    }
-    if (const std::string problem = OutputPath::problem(path); !problem.empty()) {
-        throw BadInput(fmt::format("cannot {} \"{}\": {}", action, printable(path), problem));
-    }
-}
-
+// Refuses, before the run rather than after it, a file the run could not
+// write or whose writing would overwrite another file option's.
 void checkOutputs(const RunOptions& options) {
-    checkOutput("write the dump to", options.dumpFile);
-    checkOutput("write the heightmap to", options.heightmapFile);
-    for (const auto& [path, file] : options.textureFiles) {
-        checkOutput(fmt::format("write the texture of \"{}\" to", printable(path)), file);
+    try {
+        FileOptions::check(FileOptions::of(options));
+    } catch (const FileOptionError& error) {
+        throw BadInput(error.what());
     }
-    checkOutput("write the analytics events to", options.eventsFile);
-    checkOutput("open the preferences store", options.prefsFile);
 }
 
 std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, std::ostream& err) {

@@ -5,8 +5,9 @@
 // argument, a bad script or a file that cannot be written. Anything else that
 // goes wrong is thrown to the caller.
 //
-// Checked before any frame: the scene, the whole script, and that the dump,
-// events and preferences files can be written where they are named. A step
+// Checked before any frame: the scene, the whole script, that the dump,
+// events, preferences and picture files can be written where they are named,
+// and that none of them names the same file as another file option. A step
 // that turns out bad during the run stops it after the frames so far; an
 // events file that fails to take an event is reported when the run ends.
 //

@@ -22,6 +22,7 @@ namespace {
 
 using app_testing::TempDir;
 using e2e_support::Finished;
+using e2e_support::inFolder;
 using e2e_support::objectAt;
 using e2e_support::runSnowbound;
 using ::testing::Contains;
@@ -78,21 +79,6 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
     *out << refusal.name;
-}
-
-std::string inFolder(std::string text, const TempDir& dir) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
-        text.replace(at, 1, dir.file(""));
-    }
-    return text;
-}
-
-std::vector<std::string> inFolder(const std::vector<std::string>& args, const TempDir& dir) {
-    std::vector<std::string> out;
-    for (const std::string& arg : args) {
-        out.push_back(inFolder(arg, dir));
-    }
-    return out;
 }
 
 std::vector<std::string> entriesOf(const TempDir& dir) {
@@ -1560,7 +1546,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextureRefusal{"NoRenderer", {"DAVUVA PLANE=@t.png"}, "the object has no mesh renderer"},
         TextureRefusal{"SameFileTwice",
                        {"DrawingBoard=@t.png", "DAVUVA PLANE=@t.png"},
-                       "is already written for \"DrawingBoard\""},
+                       "t.png\" name the same file"},
         TextureRefusal{"MissingFolder", {"DrawingBoard=@no/t.png"}, "there is no folder"}),
     [](const ::testing::TestParamInfo<TextureRefusal>& info) { return info.param.name; });
 

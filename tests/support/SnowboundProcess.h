@@ -64,6 +64,24 @@ inline Finished runSnowbound(const std::vector<std::string>& args, const app_tes
     return finished;
 }
 
+// `text` with each "@" standing for the test's own folder (its path and a
+// slash), so a table of cases can name files in a folder made per case.
+inline std::string inFolder(std::string text, const app_testing::TempDir& dir) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        text.replace(at, 1, dir.file(""));
+    }
+    return text;
+}
+
+inline std::vector<std::string> inFolder(const std::vector<std::string>& args,
+                                         const app_testing::TempDir& dir) {
+    std::vector<std::string> out;
+    for (const std::string& arg : args) {
+        out.push_back(inFolder(arg, dir));
+    }
+    return out;
+}
+
 inline nlohmann::json objectAt(const nlohmann::json& dump, const std::string& path) {
     for (const nlohmann::json& object : dump["objects"]) {
         if (object["path"] == path) {
