@@ -40,6 +40,7 @@ struct FileIdentity {
         bool operator==(const Node&) const = default;
     };
     std::optional<Node> node; // when the file exists
+    bool stream = false;      // a device or pipe: holds nothing a second writer could destroy
     std::string name;         // absolute, with links and ".." resolved as far as they exist
 };
 
@@ -59,12 +60,18 @@ FileIdentity identify(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0) {
         identity.node = FileIdentity::Node{status.st_dev, status.st_ino};
+        identity.stream =
+            S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
     }
     return identity;
 }
 
-// A file that exists and one that does not are never one file.
+// A file that exists and one that does not are never one file; two outputs
+// to /dev/null or one pipe lose nothing.
 bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.stream || b.stream) {
+        return false;
+    }
     if (a.node || b.node) {
         return a.node == b.node;
     }

@@ -106,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         writeOption("--dump", d.file("hard.json"))};
                  },
                  true},
+        // A device holds nothing a second writer could destroy.
+        FilePair{"TwoOutputsToTheNullDevice",
+                 [](const TempDir&) {
+                     return std::vector{writeOption("--dump", "/dev/null"),
+                                        writeOption("--events", "/dev/null")};
+                 },
+                 false},
         FilePair{"DifferentFilesInOneFolder",
                  [](const TempDir& d) {
                      return std::vector{writeOption("--prefs", d.write("p.db", "store")),
