@@ -50,6 +50,7 @@ bool Pilot::before(double now) {
     enter(*scene);
     act(scene->name());
     checkBounds();
+    logSeen_ = eng::Debug::sink().entries().size();
     return !over_;
 }
 
@@ -59,12 +60,13 @@ bool Pilot::wonCampaign() const {
                        [](const PlayedMission& m) { return m.won; });
 }
 
-// A new scene (or a new load of one) starts a new visit, and its bound.
+// A new scene (or a new load of one) starts a new visit, and its bound. Its
+// log starts with the frame it loaded in.
 void Pilot::enter(const eng::Scene& scene) {
     if (&scene == visit_.scene && scene.name() == visit_.name) {
         return;
     }
-    visit_ = Visit{&scene, scene.name(), now_, eng::Debug::sink().entries().size(), ""};
+    visit_ = Visit{&scene, scene.name(), now_, logSeen_, ""};
 }
 
 void Pilot::act(const std::string& scene) {
@@ -108,9 +110,8 @@ void Pilot::giveUp(std::string reason) {
     over_ = true;
     gaveUp_ = std::move(reason);
     const std::vector<eng::LogEntry>& log = eng::Debug::sink().entries();
-    const std::size_t from = std::max(std::min(visit_.logFrom, log.size()),
-                                      log.size() - std::min(log.size(), logLinesKept));
-    for (std::size_t i = from; i < log.size(); ++i) {
+    const std::size_t inScene = log.size() - std::min(visit_.logFrom, log.size());
+    for (std::size_t i = log.size() - std::min(inScene, logLinesKept); i < log.size(); ++i) {
         lastLogLines_.push_back(LogPrinter::format(log[i]));
     }
 }

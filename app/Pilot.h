@@ -107,6 +107,7 @@ private:
     std::ostream& out_;
     std::ostream& warnings_;
     double now_ = 0.0;
+    std::size_t logSeen_ = 0; // the log's size at the last frame the pilot saw
     double nextPressAt_ = 0.0;
     double startedAt_ = 0.0;
     double endedAt_ = 0.0;

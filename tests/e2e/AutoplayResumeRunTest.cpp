@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, MissingPictureRunTest,
 
 // Once consent is given the first screen shows the splash for its time and
 // goes on, picture or not, as it does for a player.
-TEST(MissingPictureRunTest, ALaterRunGoesOnWithoutTheSplashPicture) {
+TEST(SplashPictureRunTest, ALaterRunGoesOnWithoutTheSplashPicture) {
     const TempDir dir;
     const std::string store = resumeStoreWith(dir, {"Tank1=9", "ConsentAd=1"});
     const Finished r = resumeAutoplay(dir, store, {"--streaming", resumePictureFolder(dir, {})});
