@@ -2,192 +2,35 @@
 
 #include "app/FileOptions.h"
 #include "app/LostEvents.h"
+#include "app/Pilot.h"
 #include "app/Printable.h"
-#include "app/Script.h"
-#include "app/ScriptPlayer.h"
 
+#include "content/DataFolder.h"
 #include "content/LevelScripts.h"
 #include "engine/app/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "game/menus/MissionOneSelection.h"
-#include "game/state/GlobalScripts.h"
+#include "game/state/SavedKeys.h"
 #include "kits/analytics_sdk/Analytics.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace app {
 namespace {
 
-constexpr int snowMissions = 9;
-constexpr int lineUps = 3;
-constexpr double pause = 0.5;             // seconds between two presses, as a player would
-constexpr double campaignLimit = 3600.0;  // simulated seconds before the pilot gives up
-constexpr double successDialogWait = 1.0; // seconds the success dialog shows before Next
 constexpr int badInput = 2;
 constexpr int notAllWon = 3;
 
 class BadFile : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Flies the menus and replays each mission's recorded inputs, frame by frame.
-class Pilot {
-public:
-    Pilot(eng::Engine& engine, std::ostream& out, std::ostream& warnings)
-        : engine_(engine), out_(out), warnings_(warnings) {}
-
-    // Acts before a frame at `now` (unscaled seconds); false once the campaign is over.
-    bool before(double now) {
-        now_ = now;
-        const eng::Scene* scene = engine_.activeScene();
-        if (scene == nullptr || now_ > campaignLimit) {
-            return scene != nullptr;
-        }
-        const std::string& name = scene->name();
-        if (name == "Splash") {
-            agreeToAds();
-        } else if (name == "MainMenu_Snow") {
-            press("Canvas/PlayBtn");
-        } else if (name == "ModeSelection") {
-            press(active("Canvas/scroll") ? "Canvas/scroll/Entry0" : "Canvas/missions");
-        } else if (name == "LevelSelection") {
-            chooseMission();
-        } else if (name == "Snow_GP") {
-            playMission();
-        }
-        return !over_;
-    }
-
-    const std::vector<Autoplay::Mission>& missions() const { return missions_; }
-
-private:
-    eng::GameObject* find(const std::string& path) const {
-        return engine_.activeScene()->findByPath(path);
-    }
-    bool active(const std::string& path) const {
-        const eng::GameObject* o = find(path);
-        return o != nullptr && o->activeInHierarchy();
-    }
-    // On a first run the consent panel shows once its picture has loaded:
-    // tick, then OK; the splash and the main menu follow by themselves.
-    void agreeToAds() {
-        if (active("Canvas/consenttad_tickpanel")) {
-            press("Canvas/consenttad_tickpanel/OkBtn");
-        } else if (active("Canvas/consentad_untickpanel")) {
-            press("Canvas/consentad_untickpanel/TickBtn");
-        }
-    }
-    // Presses a button once the last press is `pause` seconds old.
-    void press(const std::string& path) {
-        if (now_ < nextPressAt_) {
-            return;
-        }
-        eng::GameObject* o = find(path);
-        eng::Button* button = o != nullptr ? o->getComponent<eng::Button>() : nullptr;
-        if (button != nullptr && button->click()) {
-            nextPressAt_ = now_ + pause;
-        }
-    }
-
-    // The newest unlocked card: the carousel turned right to it, chosen, and
-    // its line-up's Play pressed.
-    void chooseMission() {
-        player_.reset();
-        if (active("Canvas/loading")) {
-            return;
-        }
-        for (int i = 0; i < lineUps; ++i) {
-            const std::string play = fmt::format("Canvas/VehicleSelection/VehicleSet{}/PlayBtn", i);
-            if (active(play)) {
-                press(play);
-                return;
-            }
-        }
-        const auto* list = find("LevelList")->getComponent<MissionOneSelection>();
-        const int newest = std::max(1, eng::PlayerPrefs::getInt("Tank1")) - 1;
-        if (list->shownCard() != newest) {
-            press("Canvas/LevelSelection/RightBtn");
-            return;
-        }
-        startedAt_ = now_;
-        press(fmt::format("Canvas/LevelSelection/Card{}", newest));
-    }
-
-    void playMission() {
-        if (!player_) {
-            arrive();
-        }
-        if (active("Canvas/successPanel")) {
-            finish(true);
-            if (now_ >= wonAt_ + successDialogWait) {
-                press("Canvas/successPanel/ContinueBtn");
-            }
-            return;
-        }
-        if (active("Canvas/failedPanel")) {
-            finish(false);
-            over_ = true;
-            return;
-        }
-        player_->applyDue(now_);
-    }
-
-    // The mission's recorded inputs, timed from its arrival in the scene.
-    void arrive() {
-        const int level = GlobalScripts::CurrLevelIndex;
-        std::vector<ScriptStep> steps = Script::load(content::levelScriptPath(level)).steps();
-        for (ScriptStep& step : steps) {
-            step.at += now_;
-        }
-        player_ = std::make_unique<ScriptPlayer>(std::move(steps), engine_, warnings_);
-        finished_ = false;
-        mission_ = Autoplay::Mission{};
-        mission_.level = level;
-    }
-
-    void finish(bool won) {
-        if (finished_) {
-            return;
-        }
-        finished_ = true;
-        wonAt_ = now_;
-        if (const eng::GameObject* line = find("Canvas/Statement")) {
-            mission_.statement = line->getComponent<eng::Text>()->text;
-        }
-        mission_.won = won;
-        mission_.seconds = now_ - startedAt_;
-        mission_.tank1 = eng::PlayerPrefs::getInt("Tank1");
-        missions_.push_back(mission_);
-        out_ << fmt::format("mission {}: level {} \"{}\": {} after {:.1f} s, Tank1 = {}\n",
-                            missions_.size(), mission_.level, printable(mission_.statement),
-                            won ? "won" : "lost", mission_.seconds, mission_.tank1)
-             << std::flush;
-        over_ = !won || missions_.size() == snowMissions;
-    }
-
-    eng::Engine& engine_;
-    std::ostream& out_;
-    std::ostream& warnings_;
-    double now_ = 0.0;
-    double nextPressAt_ = 0.0;
-    double startedAt_ = 0.0;
-    double wonAt_ = 0.0;
-    bool finished_ = false;
-    bool over_ = false;
-    std::unique_ptr<ScriptPlayer> player_;
-    Autoplay::Mission mission_;
-    std::vector<Autoplay::Mission> missions_;
 };
 
 std::unique_ptr<eng::Preferences> openStore(const AutoplayOptions& options) {
@@ -201,17 +44,85 @@ std::unique_ptr<eng::Preferences> openStore(const AutoplayOptions& options) {
     return std::move(opened.prefs);
 }
 
-void printTable(const std::vector<Autoplay::Mission>& missions, double simulated, double real,
-                std::ostream& out) {
-    out << "-- campaign: " << missions.size() << " of " << snowMissions << " missions played\n";
-    out << "-- mission  level  outcome  seconds  Tank1\n";
-    for (std::size_t i = 0; i < missions.size(); ++i) {
-        const Autoplay::Mission& m = missions[i];
-        out << fmt::format("-- {:>7}  {:>5}  {:>7}  {:>7.1f}  {:>5}\n", i + 1, m.level,
+// The level of each card, in unlock order, from the run's data folder.
+std::vector<int> campaignCards(const GameFolders& folders) {
+    content::DataFolder::use(folders.dataDir);
+    return content::snowCampaignLevels();
+}
+
+// The campaign as the store has it: the mission to play first, from 1 (the
+// level list raises a "Tank1" of 0 or less to 1, and has opened the cards up
+// to "Tank1").
+struct Progress {
+    int tank1 = 0;
+    int firstMission = 1;
+};
+
+Progress progressIn(const eng::Preferences& prefs) {
+    const int tank1 = prefs.getInt(SavedKeys::Tank1);
+    return Progress{tank1, std::max(1, tank1)};
+}
+
+// The pilot's reason for stopping short, with the last lines the game logged
+// in that scene; or a quit that came before the campaign ended.
+void reportStop(const Pilot& pilot, bool engineRunning, std::ostream& err) {
+    if (!pilot.gaveUp().empty()) {
+        err << "snowbound autoplay: gave up: " << pilot.gaveUp() << '\n';
+        if (!pilot.lastLogLines().empty()) {
+            err << "snowbound autoplay: the last lines the game logged in that scene:\n";
+        }
+        for (const std::string& line : pilot.lastLogLines()) {
+            err << "  " << line << '\n';
+        }
+    } else if (!engineRunning && !pilot.over()) {
+        err << "snowbound autoplay: the game quit before the campaign ended\n";
+    }
+    err << std::flush;
+}
+
+void printTable(const std::vector<PlayedMission>& missions, const Progress& progress,
+                std::size_t cards, double simulated, double real, std::ostream& out) {
+    out << "-- campaign: " << missions.size() << " of " << cards << " missions played";
+    if (progress.firstMission > 1) {
+        out << ", resumed at mission " << progress.firstMission;
+    }
+    out << "\n-- mission  level  outcome  seconds  Tank1\n";
+    for (const PlayedMission& m : missions) {
+        out << fmt::format("-- {:>7}  {:>5}  {:>7}  {:>7.1f}  {:>5}\n", m.number, m.level,
                            m.won ? "won" : "lost", m.seconds, m.tank1);
     }
     out << fmt::format("-- {:.1f} simulated seconds in {:.2f} s of real time ({:.0f}x)\n",
                        simulated, real, real > 0.0 ? simulated / real : 0.0)
+        << std::flush;
+}
+
+// The test hook: the process ends at once, with nothing written or flushed,
+// as it would under kill -9.
+void killWhenDue(const std::optional<double>& killAt, double now) {
+    if (killAt && now >= *killAt) {
+        std::raise(SIGKILL);
+    }
+}
+
+// Whether the store's campaign is won already; says so when it is.
+bool alreadyWon(const Progress& progress, const std::vector<int>& cards, std::ostream& out) {
+    if (progress.firstMission <= static_cast<int>(cards.size())) {
+        return false;
+    }
+    out << fmt::format("the snow campaign is already won: all {} missions (\"Tank1\" = {}); "
+                       "nothing is left to play\n",
+                       cards.size(), progress.tank1)
+        << std::flush;
+    return true;
+}
+
+void announceResume(const Progress& progress, const std::vector<int>& cards, std::ostream& out) {
+    if (progress.firstMission == 1) {
+        return;
+    }
+    out << fmt::format("resuming at mission {} of {} (level {}, \"Tank1\" = {})\n",
+                       progress.firstMission, cards.size(),
+                       cards[static_cast<std::size_t>(progress.firstMission - 1)], progress.tank1)
         << std::flush;
 }
 
@@ -221,41 +132,56 @@ Autoplay::Autoplay(eng::SceneRegistry scenes, std::ostream& out, std::ostream& e
                    StartupBuilder startup)
     : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
+struct Autoplay::Played {
+    std::vector<PlayedMission> missions;
+    bool wonCampaign = false;
+    double simulated = 0.0;
+};
+
+Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
+                                        const std::vector<int>& cards) {
+    eng::Engine engine(scenes_, {}, &prefs);
+    applyGameFolders(options.folders, engine.application());
+    if (startup_) {
+        engine.onStartup(startup_);
+    }
+    Pilot pilot(engine, cards, out_, err_);
+    engine.loadScene(0);
+    engine.frame();
+    try {
+        while (pilot.before(engine.time().unscaledTime) && engine.running()) {
+            killWhenDue(options.killAt, engine.time().unscaledTime);
+            engine.frame();
+        }
+        reportStop(pilot, engine.running(), err_);
+    } catch (const std::exception& error) {
+        err_ << "snowbound autoplay: " << error.what() << '\n';
+    }
+    return Played{pilot.missions(), pilot.wonCampaign(), engine.time().unscaledTime};
+}
+
 int Autoplay::run(const AutoplayOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     std::unique_ptr<eng::Preferences> prefs;
+    std::vector<int> cards;
     try {
         checkGameFolders(options.folders);
         FileOptions::check(FileOptions::of(options));
         prefs = openStore(options);
-        if (!options.eventsFile.empty()) {
-            kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
-        }
+        cards = campaignCards(options.folders);
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         return badInput;
     }
-    std::vector<Mission> played;
-    double simulated = 0.0;
-    {
-        eng::Engine engine(scenes_, {}, prefs.get());
-        applyGameFolders(options.folders, engine.application());
-        if (startup_) {
-            engine.onStartup(startup_);
-        }
-        Pilot pilot(engine, out_, err_);
-        engine.loadScene(0);
-        engine.frame();
-        try {
-            while (pilot.before(engine.time().unscaledTime) && engine.running()) {
-                engine.frame();
-            }
-        } catch (const std::exception& error) {
-            err_ << "snowbound autoplay: " << error.what() << '\n';
-        }
-        played = pilot.missions();
-        simulated = engine.time().unscaledTime;
+    const Progress progress = progressIn(*prefs);
+    if (alreadyWon(progress, cards, out_)) {
+        return 0;
     }
+    announceResume(progress, cards, out_);
+    if (!options.eventsFile.empty()) {
+        kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
+    }
+    const Played played = playCampaign(*prefs, options, cards);
     prefs->save();
     const std::optional<std::string> lostEvents = lostEventsMessage(options.eventsFile);
     if (!options.eventsFile.empty()) {
@@ -263,15 +189,12 @@ int Autoplay::run(const AutoplayOptions& options) {
     }
     const double real =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    printTable(played, simulated, real, out_);
+    printTable(played.missions, progress, cards.size(), played.simulated, real, out_);
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
         return badInput;
     }
-    const bool allWon =
-        played.size() == snowMissions &&
-        std::all_of(played.begin(), played.end(), [](const Mission& m) { return m.won; });
-    return allWon ? 0 : notAllWon;
+    return played.wonCampaign ? 0 : notAllWon;
 }
 
 } // namespace app

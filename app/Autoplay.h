@@ -1,23 +1,27 @@
 #pragma once
-// The snow campaign played by a built-in pilot, as a player would: from build
-// position 0 through the main menu, the mode list and the snow level list,
-// the newest unlocked card each time, the loading bar, the mission won by
-// replaying its recorded inputs (the game logic does the work: drives,
-// triggers, digging, dialogs), and Next back to the list, until all nine snow
-// missions are won in their unlock order. Prints one line per mission and a
-// closing table; returns 0 only when all nine were won, 3 when one was lost
-// or the campaign did not finish, 2 for a file that cannot be used.
+// The snow campaign played by a built-in pilot (Pilot), as a player would:
+// from build position 0 through the main menu, the mode list and the snow
+// level list, the newest unlocked card each time, the loading bar, the
+// mission won by replaying its recorded inputs (the game logic does the work:
+// drives, triggers, digging, dialogs), and Next back to the list, until the
+// last card is won. A store with progress resumes at its first card not yet
+// won; on a store whose campaign is won it says so and plays nothing. Prints
+// one line per mission and a closing table; returns 0 when the campaign ends
+// won, 3 when a mission was lost or the pilot gave up (every wait is
+// bounded), 2 for a file that cannot be used.
 #include "app/GameFolders.h"
 #include "engine/scene/SceneRegistry.h"
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace eng {
+class Preferences;
 class Scene;
-}
+} // namespace eng
 
 namespace app {
 
@@ -25,6 +29,9 @@ struct AutoplayOptions {
     std::string prefsFile;  // empty: a fresh store in memory
     std::string eventsFile; // empty: no events file
     GameFolders folders;
+    // For tests: once this many simulated seconds have passed the process
+    // kills itself, as kill -9 would.
+    std::optional<double> killAt;
 };
 
 class Autoplay {
@@ -36,15 +43,13 @@ public:
 
     int run(const AutoplayOptions& options);
 
-    struct Mission {
-        int level = -1;
-        std::string statement;
-        bool won = false;
-        double seconds = 0.0; // simulated seconds from choosing the card to the success dialog
-        int tank1 = 0;        // "Tank1" after the mission
-    };
-
 private:
+    struct Played;
+    // Runs the engine with the pilot until the campaign is won, a mission
+    // lost or the pilot gives up.
+    Played playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
+                        const std::vector<int>& cards);
+
     eng::SceneRegistry scenes_;
     StartupBuilder startup_;
     std::ostream& out_;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Pilot.h"
 #include "app/Printable.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -225,9 +227,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     CLI::App* scenes =
         app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
     AutoplayOptions autoplayOptions;
+    std::optional<std::string> killAt;
     CLI::App* autoplay = app.add_subcommand(
-        "autoplay", "Play the nine snow missions in unlock order from the start screen with the "
-                    "built-in pilot; exit 0 only if all are won");
+        "autoplay", "Play the snow missions in unlock order from the start screen with the "
+                    "built-in pilot, resuming at the first one the store has not won; exit 0 "
+                    "once all are won");
     autoplay
         ->add_option("--prefs", autoplayOptions.prefsFile,
                      "Keep the preferences in this SQLite file (default: a fresh store)")
@@ -236,6 +240,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         ->add_option("--events", autoplayOptions.eventsFile, "Append analytics events to this file")
         ->check(notEmpty());
     addFolderOptions(*autoplay, autoplayOptions.folders);
+    // For the tests of a run killed part way: not listed in the help.
+    autoplay->add_option("--kill-at", killAt)->group("");
 
     if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
         args[1] != "autoplay") {
@@ -258,6 +264,15 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         return code == 0 ? exitWith(0, out.str()) : exitWith(badCommandLine, err.str());
     }
     if (autoplay->parsed()) {
+        if (killAt) {
+            try {
+                autoplayOptions.killAt = parseNumber("--kill-at", *killAt, "a number of seconds",
+                                                     0.0, Pilot::campaignBound);
+            } catch (const BadValue& error) {
+                return exitWith(badCommandLine,
+                                std::string("snowbound autoplay: ") + error.what() + "\n");
+            }
+        }
         Parsed parsed;
         parsed.autoplay = std::move(autoplayOptions);
         return parsed;
