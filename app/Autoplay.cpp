@@ -264,7 +264,10 @@ int Autoplay::run(const AutoplayOptions& options) {
         played = pilot.missions();
         simulated = engine.time().unscaledTime;
     }
-    prefs->save();
+    const std::optional<std::string> unsaved = prefs->close();
+    if (unsaved) {
+        err_ << "snowbound autoplay: " << *unsaved << '\n';
+    }
     const std::optional<std::string> lostEvents = lostEventsMessage(options.eventsFile);
     if (!options.eventsFile.empty()) {
         kits::analytics_sdk::Analytics::setEventsFile("");
@@ -274,6 +277,8 @@ int Autoplay::run(const AutoplayOptions& options) {
     printTable(played, simulated, real, out_);
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
+    }
+    if (unsaved || lostEvents) {
         return badInput;
     }
     const bool allWon =
