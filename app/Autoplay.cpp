@@ -28,18 +28,15 @@ namespace {
 constexpr int badInput = 2;
 constexpr int notAllWon = 3;
 
-class BadFile : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-std::unique_ptr<eng::Preferences> openStore(const AutoplayOptions& options) {
+// A store whose damaged rows were dropped, or one moved aside whole, is
+// played on with a warning, as `run` does: the file as found is kept.
+std::unique_ptr<eng::Preferences> openStore(const AutoplayOptions& options, std::ostream& err) {
     if (options.prefsFile.empty()) {
         return std::make_unique<eng::Preferences>();
     }
     eng::Preferences::Opened opened = eng::Preferences::openFile(options.prefsFile);
     if (!opened.problem.empty()) {
-        throw BadFile(opened.problem);
+        err << "warning: " << opened.problem << '\n';
     }
     return std::move(opened.prefs);
 }
@@ -167,7 +164,7 @@ int Autoplay::run(const AutoplayOptions& options) {
     try {
         checkGameFolders(options.folders);
         FileOptions::check(FileOptions::of(options));
-        prefs = openStore(options);
+        prefs = openStore(options, err_);
         cards = campaignCards(options.folders);
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
@@ -182,7 +179,10 @@ int Autoplay::run(const AutoplayOptions& options) {
         kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
     }
     const Played played = playCampaign(*prefs, options, cards);
-    prefs->save();
+    const std::optional<std::string> unsaved = prefs->close();
+    if (unsaved) {
+        err_ << "snowbound autoplay: " << *unsaved << '\n';
+    }
     const std::optional<std::string> lostEvents = lostEventsMessage(options.eventsFile);
     if (!options.eventsFile.empty()) {
         kits::analytics_sdk::Analytics::setEventsFile("");
@@ -192,6 +192,8 @@ int Autoplay::run(const AutoplayOptions& options) {
     printTable(played.missions, progress, cards.size(), played.simulated, real, out_);
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
+    }
+    if (unsaved || lostEvents) {
         return badInput;
     }
     return played.wonCampaign ? 0 : notAllWon;

@@ -73,7 +73,7 @@ std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, std::ostr
                                    printable(options.prefsFile), error.what()));
     }
     if (!opened.problem.empty()) {
-        err << "warning: " << opened.problem << "; the game starts with defaults\n";
+        err << "warning: " << opened.problem << '\n';
     }
     return std::move(opened.prefs);
 }
@@ -241,12 +241,19 @@ int Runner::run(const RunOptions& options) {
         const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, err_);
         setStartValues(options, *prefs);
         const Outcome outcome = play(options, start, std::move(steps), *prefs);
-        prefs->save();
+        // A store that cannot take the last save (held by another process, a
+        // full disk) is reported at once; the summary and the dump still
+        // follow, and the file keeps its previous save.
+        const std::optional<std::string> unsaved = prefs->close();
+        if (unsaved) {
+            refuse(*unsaved);
+        }
         RunSummary::print(outcome.state, out_);
         writeDump(outcome.state, options.dumpFile);
         writeHeightmap(outcome.heightmap, options.heightmapFile);
         writeTextures(outcome.textures);
-        return closingStatus(outcome, options);
+        const int status = closingStatus(outcome, options);
+        return unsaved ? badInput : status;
     } catch (const Script::Error& error) {
         return refuse(error.what());
     } catch (const BadInput& error) {

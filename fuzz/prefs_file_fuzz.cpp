@@ -1,7 +1,8 @@
 // Fuzzes the preferences file reader: the input bytes become the store file.
 // Whatever they hold, opening must not crash or throw (the folder is usable),
-// a rejected file must be moved aside byte for byte, and the store that
-// results must save and read back cleanly.
+// a rejected file must be moved aside byte for byte, a file with dropped rows
+// must leave a copy that reads back the same, and the store that results must
+// save and read back cleanly.
 #include "engine/prefs/Preferences.h"
 
 #include <cstdint>
@@ -88,15 +89,37 @@ void readAllEntries(const eng::Preferences& prefs) {
     }
 }
 
+void checkRejected(const std::string& path, const std::string& input,
+                   const eng::Preferences::Opened& opened) {
+    if (opened.keptAt != path + ".corrupt-1" || readBytes(opened.keptAt) != input) {
+        fail("the moved-aside file differs from the input: " + opened.problem);
+    }
+    if (!opened.prefs->entries().empty()) {
+        fail("a rejected file left entries behind");
+    }
+}
+
+// The copy kept beside the file is the file as it was: opened in turn, it
+// keeps the same rows and drops the same ones.
+void checkCopyWithDroppedRows(const eng::Preferences::Opened& opened) {
+    const eng::Preferences::Opened copy = openOrFail(opened.keptAt);
+    if (copy.prefs->entries().size() != opened.prefs->entries().size() ||
+        copy.dropped.size() != opened.dropped.size()) {
+        fail("the copy does not read as the file did: " + opened.problem);
+    }
+    for (std::size_t i = 0; i < copy.dropped.size(); ++i) {
+        if (copy.dropped[i].key != opened.dropped[i].key) {
+            fail("the copy drops other rows: " + copy.problem);
+        }
+    }
+}
+
 void checkFirstOpen(const std::string& path, const std::string& input) {
     eng::Preferences::Opened opened = openOrFail(path);
-    if (!opened.problem.empty()) {
-        if (readBytes(path + ".corrupt-1") != input) {
-            fail("the moved-aside file differs from the input: " + opened.problem);
-        }
-        if (!opened.prefs->entries().empty()) {
-            fail("a rejected file left entries behind");
-        }
+    if (!opened.dropped.empty()) {
+        checkCopyWithDroppedRows(opened);
+    } else if (!opened.problem.empty()) {
+        checkRejected(path, input, opened);
     }
     readAllEntries(*opened.prefs);
     opened.prefs->setString("fuzz.marker", "written");

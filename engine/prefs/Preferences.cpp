@@ -51,7 +51,8 @@ Preferences::Opened Preferences::openFile(const std::string& path) {
     auto prefs = std::make_unique<Preferences>();
     prefs->values_ = std::move(loaded.values);
     prefs->file_ = std::move(loaded.file);
-    return {std::move(prefs), std::move(loaded.problem)};
+    return {std::move(prefs), std::move(loaded.problem), std::move(loaded.dropped),
+            std::move(loaded.keptAt)};
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
@@ -102,11 +103,22 @@ void Preferences::deleteAll() {
 }
 
 void Preferences::save() {
-    if (!file_) {
-        return;
+    write(busyWait);
+}
+
+std::optional<std::string> Preferences::close() {
+    if (!file_ || !dirty_) {
+        file_.reset();
+        return std::nullopt;
     }
-    file_->write(values_);
-    dirty_ = false;
+    std::optional<std::string> failure;
+    try {
+        write(busyWait);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    file_.reset();
+    return failure;
 }
 
 void Preferences::tick(double realSeconds) {
@@ -114,13 +126,26 @@ void Preferences::tick(double realSeconds) {
         return;
     }
     // A failed autosave waits a full interval before trying again rather
-    // than hitting the disk every frame.
+    // than hitting the disk every frame; a held store is not waited for, so
+    // the frame goes on.
     lastSave_ = realSeconds;
     try {
-        save();
+        write(std::chrono::milliseconds(0));
     } catch (const std::exception& failure) {
-        reportSaveFailure(failure);
+        if (failure.what() != lastAutosaveFailure_) {
+            lastAutosaveFailure_ = failure.what();
+            reportSaveFailure(failure);
+        }
     }
+}
+
+void Preferences::write(std::chrono::milliseconds wait) {
+    if (!file_) {
+        return;
+    }
+    file_->write(values_, wait);
+    dirty_ = false;
+    lastAutosaveFailure_.clear();
 }
 
 const std::string& Preferences::path() const {

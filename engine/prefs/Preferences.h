@@ -3,16 +3,24 @@
 // Reads and writes go to an in-memory map at once; a file-backed store
 // persists the map to SQLite on save(), at quit, and every few seconds while
 // dirty (tick()).
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
 using PrefValue = std::variant<int, float, std::string>;
+
+// A row of a store file that opening left out, and why.
+struct DroppedPref {
+    std::string key;    // the stored key's bytes, unescaped
+    std::string reason; // reads on from "the row": "has unknown kind 99"
+};
 
 class PrefsFile; // SQLite persistence, see PrefsFile.h
 
@@ -26,13 +34,22 @@ public:
 
     struct Opened {
         std::unique_ptr<Preferences> prefs;
-        // Non-empty when the file could not be used as it was: names the path,
-        // what was wrong and where the unreadable file was moved.
+        // Non-empty when the file could not be used as it was: one line naming
+        // the path, what was wrong (each dropped row's key and why, escaped)
+        // and where the file as it was found is kept.
         std::string problem;
+        // Rows left out of a file that was otherwise read; every other row
+        // was kept.
+        std::vector<DroppedPref> dropped;
+        // The file as it was found: moved here when it could not be read at
+        // all, copied here when rows were dropped; empty when it was used as is.
+        std::string keptAt;
     };
-    // Opens (or creates) the store file at `path`. A corrupt or unreadable
-    // file is moved aside, never overwritten, and the store starts empty.
-    // Throws std::runtime_error only when no store can be made at `path` at all.
+    // Opens (or creates) the store file at `path` and reads every row. Rows
+    // it cannot use are dropped from the file and reported, after a copy of
+    // the file as found is kept beside it; a file that cannot be read at all
+    // is moved aside, never overwritten, and the store starts empty. Throws
+    // std::runtime_error only when no store can be made at `path` at all.
     static Opened openFile(const std::string& path);
 
     int getInt(std::string_view key, int defaultValue = 0) const;
@@ -45,13 +62,23 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    // Writes every pending change durably (no-op for an in-memory store).
-    // Throws std::runtime_error naming the file when the write fails; the
-    // changes then stay pending.
+    // Writes every pending change durably in one transaction (no-op for an
+    // in-memory store), waiting up to `busyWait` while another process holds
+    // the file. Throws std::runtime_error naming the file and the cause when
+    // the write fails; the file then keeps its previous save and the changes
+    // stay pending.
     void save();
+    static constexpr std::chrono::milliseconds busyWait{2000};
+    // The last save, for a caller that ends with it: writes any pending
+    // change as save() does and lets go of the file, so nothing is tried
+    // again at destruction. Returns why the write failed (one line naming the
+    // file), or nothing when it succeeded.
+    [[nodiscard]] std::optional<std::string> close();
     // Called once per frame with real seconds since start; saves when dirty
-    // and at least `autosaveSeconds` have passed since the last save. A failed
-    // autosave is printed to stderr and tried again an interval later.
+    // and at least `autosaveSeconds` have passed since the last save. An
+    // autosave does not wait for a store another process holds: it fails at
+    // once, goes to the log (the same failure once until a save succeeds) and
+    // is tried again an interval later.
     void tick(double realSeconds);
     static constexpr double autosaveSeconds = 2.0;
 
@@ -61,9 +88,12 @@ public:
     const std::string& path() const;
 
 private:
+    void write(std::chrono::milliseconds wait);
+
     std::map<std::string, PrefValue, std::less<>> values_;
     bool dirty_ = false;
     double lastSave_ = 0.0;
+    std::string lastAutosaveFailure_;
     std::unique_ptr<PrefsFile> file_;
     friend class PrefsFile;
 };

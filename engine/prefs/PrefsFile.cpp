@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +30,6 @@ constexpr std::string_view createTableSql =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
     "ival INTEGER, fval REAL, sval TEXT)";
 constexpr std::string_view keyIndexName = "sqlite_autoindex_prefs_1";
-constexpr int busyTimeoutMs = 2000;
 constexpr std::array<std::string_view, 3> companionSuffixes = {"-wal", "-shm", "-journal"};
 
 // Numbers in the kind column; fixed here rather than taken from PrefValue's order.
@@ -38,7 +38,8 @@ enum class Kind : std::int64_t { Int = 1, Float = 2, Text = 3 };
 // Columns of "SELECT key, kind, ival, fval, sval".
 enum Column : int { KeyColumn, KindColumn, IntColumn, FloatColumn, TextColumn };
 
-// A failed SQLite call, keeping its result code.
+// A failed SQLite call, keeping its extended result code (the primary code
+// is its low byte).
 class SqliteError : public std::runtime_error {
 public:
     SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
@@ -58,32 +59,51 @@ std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-// Keys and SQLite's own texts end up in one-line messages: control and
-// non-ASCII bytes are escaped and long texts cut short.
-std::string printable(std::string_view text) {
-    constexpr std::size_t maxLength = 60;
+// Texts end up in one-line messages, so control bytes are written as escapes
+// (\n, \r, \t, \xNN); with `asciiOnly` every byte outside ASCII is as well.
+std::string escaped(std::string_view text, bool asciiOnly) {
     std::string out;
-    for (const unsigned char c : text.substr(0, maxLength)) {
-        if (c >= 0x20 && c < 0x7f) {
-            out += static_cast<char>(c);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7f || (asciiOnly && byte > 0x7f)) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", byte);
+            out += code;
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
+            out += c;
         }
     }
+    return out;
+}
+
+// Keys and SQLite's own texts come from the file and may hold anything: they
+// are escaped down to ASCII and long ones cut short.
+std::string printable(std::string_view text) {
+    constexpr std::size_t maxLength = 60;
+    std::string out = escaped(text.substr(0, maxLength), true);
     if (text.size() > maxLength) {
         out += "...";
     }
     return out;
 }
 
+std::string quotedPath(const std::string& path) {
+    return inQuotes(escaped(path, false));
+}
+
 std::runtime_error unusable(const std::string& path, const std::string& reason) {
-    return std::runtime_error("cannot use " + inQuotes(path) + " as preferences file: " + reason);
+    return std::runtime_error("cannot use " + quotedPath(path) + " as preferences file: " + reason);
 }
 
 [[noreturn]] void throwSqlite(sqlite3* db, int code) {
-    throw SqliteError(code, sqlite3_errmsg(db));
+    const int extended = sqlite3_extended_errcode(db);
+    throw SqliteError((extended & 0xff) == (code & 0xff) ? extended : code, sqlite3_errmsg(db));
 }
 
 class Statement {
@@ -205,6 +225,49 @@ bool isEnvironmentFailure(int code) {
     }
 }
 
+std::string seconds(std::chrono::milliseconds wait) {
+    const auto count = wait.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
+
+// Which step of a disk I/O error failed, for the ones a save meets.
+std::string describeDiskFailure(int extendedCode) {
+    switch (extendedCode) {
+    case SQLITE_IOERR_WRITE:
+        return " (writing to the disk failed: the disk may be full)";
+    case SQLITE_IOERR_FSYNC:
+    case SQLITE_IOERR_DIR_FSYNC:
+        return " (flushing to the disk failed)";
+    case SQLITE_IOERR_TRUNCATE:
+        return " (resizing the file failed)";
+    case SQLITE_IOERR_READ:
+    case SQLITE_IOERR_SHORT_READ:
+        return " (reading from the disk failed)";
+    default:
+        return "";
+    }
+}
+
+// Why a store that is sound could not be read or written just now.
+std::string describeEnvironmentFailure(const SqliteError& error, std::chrono::milliseconds waited) {
+    std::string detail = printable(error.what());
+    switch (error.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another process holds the store (" + detail + ")" +
+               (waited.count() > 0 ? "; gave up after waiting " + seconds(waited) : "");
+    case SQLITE_FULL:
+        return "the disk is full (" + detail + ")";
+    case SQLITE_IOERR:
+        return detail + describeDiskFailure(error.code());
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "the file may not be written (" + detail + ")";
+    default:
+        return detail;
+    }
+}
+
 std::string describeContentFailure(const SqliteError& error) {
     switch (error.code() & 0xff) {
     case SQLITE_NOTADB:
@@ -237,7 +300,7 @@ void prepareLocation(const std::string& path) {
     }
     const fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::create_directories(parent, error) && error) {
-        throw unusable(path, "cannot create folder " + inQuotes(parent.string()) + ": " +
+        throw unusable(path, "cannot create folder " + quotedPath(parent.string()) + ": " +
                                  error.message());
     }
 }
@@ -264,7 +327,7 @@ sqlite3* openConnection(const std::string& path) {
 void configureForChecking(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_timeout(db, static_cast<int>(Preferences::busyWait.count()));
     exec(db, "PRAGMA trusted_schema = OFF");
     exec(db, "PRAGMA cell_size_check = ON");
 }
@@ -411,7 +474,7 @@ std::string firstFreeAsideName(const std::string& path) {
             return candidate;
         }
     }
-    throw unusable(path, "no free name for moving it aside (" + std::to_string(maxAsideFiles) +
+    throw unusable(path, "no free name for keeping it aside (" + std::to_string(maxAsideFiles) +
                              " .corrupt files exist)");
 }
 
@@ -419,8 +482,8 @@ void moveFile(const std::string& from, const std::string& to, const std::string&
     std::error_code error;
     fs::rename(from, to, error);
     if (error) {
-        throw unusable(path, "cannot move unreadable file " + inQuotes(from) + " to " +
-                                 inQuotes(to) + ": " + error.message());
+        throw unusable(path, "cannot move unreadable file " + quotedPath(from) + " to " +
+                                 quotedPath(to) + ": " + error.message());
     }
 }
 
@@ -455,6 +518,32 @@ std::string moveAside(const std::string& path, const std::vector<std::string_vie
     return target;
 }
 
+void removeWithCompanions(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    for (const std::string_view suffix : companionSuffixes) {
+        fs::remove(path + std::string(suffix), ignored);
+    }
+}
+
+std::string describeDroppedRows(const std::string& path, const PrefsFile::Loaded& loaded) {
+    constexpr std::size_t listedRows = 5;
+    const std::size_t count = loaded.dropped.size();
+    std::string text = "preferences file " + quotedPath(path) + ": dropped " +
+                       std::to_string(count) + (count == 1 ? " row" : " rows") +
+                       " it could not use (";
+    for (std::size_t i = 0; i < std::min(count, listedRows); ++i) {
+        const DroppedPref& row = loaded.dropped[i];
+        text += (i > 0 ? "; " : "") + std::string("the row for key ") +
+                inQuotes(printable(row.key)) + " " + row.reason;
+    }
+    if (count > listedRows) {
+        text += "; and " + std::to_string(count - listedRows) + " more";
+    }
+    return text + "); kept the other " + std::to_string(loaded.values.size()) +
+           "; the file as it was found is copied to " + quotedPath(loaded.keptAt);
+}
+
 } // namespace
 
 PrefsFile::PrefsFile(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
@@ -479,32 +568,40 @@ PrefsFile::Loaded PrefsFile::open(const std::string& path) {
     } catch (const InvalidStore& invalid) {
         throw unusable(path, std::string("a new store could not be created: ") + invalid.what());
     }
-    fresh.problem = "preferences file " + inQuotes(path) + " could not be read (" + reason +
-                    "); moved it to " + inQuotes(movedTo) + " and started with empty preferences";
+    fresh.problem = "preferences file " + quotedPath(path) + " could not be read (" + reason +
+                    "); moved it to " + quotedPath(movedTo) + " and started with empty preferences";
+    fresh.keptAt = movedTo;
     return fresh;
 }
 
 PrefsFile::Loaded PrefsFile::load(const std::string& path) {
     std::unique_ptr<PrefsFile> file(new PrefsFile(path, openConnection(path)));
-    PrefMap values;
+    Rows rows;
     try {
         configureForChecking(file->db_);
-        values = file->readOrCreate();
+        rows = file->readOrCreate();
     } catch (const SqliteError& error) {
         if (isEnvironmentFailure(error.code())) {
-            throw unusable(path, error.what());
+            throw unusable(path, describeEnvironmentFailure(error, Preferences::busyWait));
         }
         throw InvalidStore(describeContentFailure(error));
     }
     try {
         file->finishOpening();
     } catch (const SqliteError& error) {
-        throw unusable(path, error.what());
+        throw unusable(path, describeEnvironmentFailure(error, Preferences::busyWait));
     }
-    return {std::move(file), std::move(values), {}};
+    Loaded loaded{nullptr, std::move(rows.values), {}, std::move(rows.dropped), {}};
+    if (!loaded.dropped.empty()) {
+        loaded.keptAt = file->copyAside();
+        file->dropRows(loaded.values, loaded.keptAt);
+        loaded.problem = describeDroppedRows(path, loaded);
+    }
+    loaded.file = std::move(file);
+    return loaded;
 }
 
-PrefMap PrefsFile::readOrCreate() {
+PrefsFile::Rows PrefsFile::readOrCreate() {
     checkIntegrity(db_);
     // Known only once the header is read: a file format newer than SQLite can write.
     if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -548,22 +645,55 @@ void PrefsFile::checkSchema() {
     }
 }
 
-PrefMap PrefsFile::readRows() {
-    PrefMap values;
-    Statement rows(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
-    while (rows.step()) {
-        if (rows.type(KeyColumn) != SQLITE_TEXT) {
-            throw InvalidStore("a row has a key that is not a text");
-        }
-        std::string key = rows.text(KeyColumn).value_or("");
+// Every row this code could have written is kept; any other is left out and
+// listed with its key and why.
+PrefsFile::Rows PrefsFile::readRows() {
+    Rows rows;
+    Statement query(db_, "SELECT key, kind, ival, fval, sval FROM prefs");
+    while (query.step()) {
+        // The type first: reading a column as text converts it.
+        const bool textKey = query.type(KeyColumn) == SQLITE_TEXT;
+        std::string key = query.text(KeyColumn).value_or("");
         try {
-            values.insert_or_assign(key, decodeValue(rows));
+            if (!textKey) {
+                throw RowProblem("has a key that is not a text");
+            }
+            rows.values.insert_or_assign(key, decodeValue(query));
         } catch (const RowProblem& problem) {
-            throw InvalidStore("the row for key " + inQuotes(printable(key)) + " " +
-                               problem.what());
+            rows.dropped.push_back({std::move(key), problem.what()});
         }
     }
-    return values;
+    return rows;
+}
+
+// A consistent copy of the file as it was found, taken before any row of it
+// is dropped: a SQLite database that opens as the same store.
+std::string PrefsFile::copyAside() {
+    const std::string copy = firstFreeAsideName(path_);
+    try {
+        Statement vacuum(db_, "VACUUM INTO ?1");
+        vacuum.bindText(1, copy);
+        vacuum.run();
+    } catch (const SqliteError& error) {
+        removeWithCompanions(copy);
+        throw unusable(path_, "cannot keep a copy of it at " + quotedPath(copy) +
+                                  " before dropping rows it cannot use: " +
+                                  describeEnvironmentFailure(error, {}));
+    }
+    return copy;
+}
+
+// Leaves only the kept rows in the file, in one transaction (waiting for a
+// held store as a save does); when that fails the file stays as it was and
+// the copy goes.
+void PrefsFile::dropRows(const PrefMap& kept, const std::string& copy) {
+    try {
+        replaceRows(kept);
+    } catch (const SqliteError& error) {
+        removeWithCompanions(copy);
+        throw unusable(path_, "cannot drop the rows it cannot use: " +
+                                  describeEnvironmentFailure(error, Preferences::busyWait));
+    }
 }
 
 // The file has proved to be a store: from here on it is written through the
@@ -574,21 +704,27 @@ void PrefsFile::finishOpening() {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
-void PrefsFile::write(const PrefMap& values) {
+void PrefsFile::replaceRows(const PrefMap& values) {
+    Transaction transaction(db_);
+    exec(db_, "DELETE FROM prefs");
+    Statement insert(db_, "INSERT INTO prefs(key, kind, ival, fval, sval) "
+                          "VALUES(?1, ?2, ?3, ?4, ?5)");
+    for (const auto& [key, value] : values) {
+        bindRow(insert, key, value);
+        insert.run();
+        insert.reset();
+    }
+    transaction.commit();
+}
+
+void PrefsFile::write(const PrefMap& values, std::chrono::milliseconds busyWait) {
     try {
-        Transaction transaction(db_);
-        exec(db_, "DELETE FROM prefs");
-        Statement insert(db_, "INSERT INTO prefs(key, kind, ival, fval, sval) "
-                              "VALUES(?1, ?2, ?3, ?4, ?5)");
-        for (const auto& [key, value] : values) {
-            bindRow(insert, key, value);
-            insert.run();
-            insert.reset();
-        }
-        transaction.commit();
+        sqlite3_busy_timeout(db_, static_cast<int>(busyWait.count()));
+        replaceRows(values);
     } catch (const SqliteError& error) {
-        throw std::runtime_error("cannot save preferences to " + inQuotes(path_) + ": " +
-                                 error.what());
+        throw std::runtime_error("cannot save preferences to " + quotedPath(path_) + ": " +
+                                 describeEnvironmentFailure(error, busyWait) +
+                                 "; the file keeps its previous save");
     }
 }
 

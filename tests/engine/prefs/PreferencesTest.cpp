@@ -1,10 +1,14 @@
 #include "engine/prefs/Preferences.h"
+#include "engine/log/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -351,30 +355,12 @@ std::vector<Damage> damages() {
              runSql(path, "CREATE TABLE cheats(code TEXT)");
          },
          "foreign schema"},
-        {"unknown kind",
+        {"newer store version",
          [](const std::string& path) {
              makeStore(path);
-             runSql(path, "UPDATE prefs SET kind = 99 WHERE key = 'volume'");
+             runSql(path, "PRAGMA user_version = 2");
          },
-         "unknown kind 99"},
-        {"text in the integer column",
-         [](const std::string& path) {
-             makeStore(path);
-             runSql(path, "UPDATE prefs SET ival = 'seven' WHERE key = 'volume'");
-         },
-         "\"volume\""},
-        {"integer out of range",
-         [](const std::string& path) {
-             makeStore(path);
-             runSql(path, "UPDATE prefs SET ival = 10000000000 WHERE key = 'volume'");
-         },
-         "out of range"},
-        {"two values in one row",
-         [](const std::string& path) {
-             makeStore(path);
-             runSql(path, "UPDATE prefs SET sval = 'extra' WHERE key = 'sensitivity'");
-         },
-         "more than one value"},
+         "written by a newer version"},
     };
 }
 
@@ -394,6 +380,8 @@ TEST_F(PrefsFileTest, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
         EXPECT_NE(opened.problem.find(damage.reported), std::string::npos) << opened.problem;
         EXPECT_EQ(opened.problem.find('\n'), std::string::npos);
         EXPECT_EQ(readBytes(file("prefs.db.corrupt-1")), original);
+        EXPECT_EQ(opened.keptAt, file("prefs.db.corrupt-1"));
+        EXPECT_TRUE(opened.dropped.empty());
         EXPECT_TRUE(opened.prefs->entries().empty());
         EXPECT_EQ(opened.prefs->getInt("volume", 50), 50);
 
@@ -446,6 +434,349 @@ TEST_F(PrefsFileTest, UnusablePathThrowsNamingIt) {
         }
     }
     EXPECT_EQ(readBytes(file("plain-file")), "not a folder");
+}
+
+// Every row of a store file as "key|kind|ival|fval|sval", in key order, read
+// with a plain SQLite connection.
+std::vector<std::string> rowsOf(const std::string& path) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db,
+                           "SELECT quote(key) || '|' || quote(kind) || '|' || quote(ival) || '|' "
+                           "|| quote(fval) || '|' || quote(sval) FROM prefs ORDER BY key",
+                           -1, &query, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+        }
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Another program holding the store in a write transaction until release().
+class HeldStore {
+public:
+    explicit HeldStore(const std::string& path) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    ~HeldStore() { release(); }
+    HeldStore(const HeldStore&) = delete;
+    HeldStore& operator=(const HeldStore&) = delete;
+    void release() {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// No file of this process may grow past `bytes` until the limit goes: the
+// write fails as on a disk with no room left for it (the signal the system
+// sends for it is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &before_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    void lift() {
+        if (!lifted_) {
+            setrlimit(RLIMIT_FSIZE, &before_);
+            std::signal(SIGXFSZ, previousHandler_);
+            lifted_ = true;
+        }
+    }
+
+private:
+    rlimit before_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+    bool lifted_ = false;
+};
+
+std::string saveFailure(Preferences& prefs) {
+    try {
+        prefs.save();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// Rows this code would never have written, each in an otherwise good store
+// made by makeStore: every such row is dropped and reported with its key and
+// why, every other row is kept, and the file as found is copied beside it.
+struct BadRows {
+    const char* name;
+    const char* sql;
+    std::vector<std::string> droppedKeys;
+    const char* reported; // part of the problem text naming what was wrong
+    Entries kept;
+};
+
+std::vector<BadRows> badRows() {
+    const Entries noVolume = {{"name", std::string("Ada")}, {"sensitivity", 0.5f}};
+    const Entries noSensitivity = {{"name", std::string("Ada")}, {"volume", 7}};
+    const Entries noName = {{"sensitivity", 0.5f}, {"volume", 7}};
+    const Entries all = {{"name", std::string("Ada")}, {"sensitivity", 0.5f}, {"volume", 7}};
+    return {
+        {"unknown kind",
+         "UPDATE prefs SET kind = 99 WHERE key = 'volume'",
+         {"volume"},
+         "the row for key \"volume\" has unknown kind 99",
+         noVolume},
+        {"kind that is not a number",
+         "UPDATE prefs SET kind = 'int' WHERE key = 'volume'",
+         {"volume"},
+         "has a kind that is not a number",
+         noVolume},
+        {"text in the integer column",
+         "UPDATE prefs SET ival = 'seven' WHERE key = 'volume'",
+         {"volume"},
+         "is of kind integer but holds no integer",
+         noVolume},
+        {"integer out of range",
+         "UPDATE prefs SET ival = 10000000000 WHERE key = 'volume'",
+         {"volume"},
+         "holds integer 10000000000, out of range",
+         noVolume},
+        {"two values in one row",
+         "UPDATE prefs SET sval = 'extra' WHERE key = 'sensitivity'",
+         {"sensitivity"},
+         "has more than one value column set",
+         noSensitivity},
+        {"text in the float column",
+         "UPDATE prefs SET fval = 'half' WHERE key = 'sensitivity'",
+         {"sensitivity"},
+         "is of kind float but holds no number",
+         noSensitivity},
+        {"float out of range",
+         "UPDATE prefs SET fval = 1e300 WHERE key = 'sensitivity'",
+         {"sensitivity"},
+         "holds a float out of range",
+         noSensitivity},
+        {"bytes in the text column",
+         "UPDATE prefs SET sval = x'00ff' WHERE key = 'name'",
+         {"name"},
+         "is of kind text but holds no text",
+         noName},
+        {"key that is not a text",
+         "INSERT INTO prefs VALUES(x'6b6579', 1, 5, NULL, NULL)",
+         {"key"},
+         "the row for key \"key\" has a key that is not a text",
+         all},
+        {"key with control characters",
+         "INSERT INTO prefs VALUES('bad' || char(9) || 'key' || char(10), 0, 1, NULL, NULL)",
+         {"bad\tkey\n"},
+         "the row for key \"bad\\tkey\\n\" has unknown kind 0",
+         all},
+        {"every row",
+         "UPDATE prefs SET kind = kind + 10",
+         {"name", "sensitivity", "volume"},
+         "dropped 3 rows",
+         {}},
+        {"two rows",
+         "UPDATE prefs SET kind = 7 WHERE key <> 'name'",
+         {"sensitivity", "volume"},
+         "dropped 2 rows it could not use (",
+         {{"name", std::string("Ada")}}},
+        // The store knows nothing of the game's keys: another key in the
+        // store's own form is just another row.
+        {"unrelated key",
+         "INSERT INTO prefs VALUES('other.game.score', 1, 12, NULL, NULL)",
+         {},
+         "",
+         {{"name", std::string("Ada")},
+          {"other.game.score", 12},
+          {"sensitivity", 0.5f},
+          {"volume", 7}}},
+    };
+}
+
+TEST_F(PrefsFileTest, BadRowsAreDroppedAndReportedAndEveryOtherRowIsKept) {
+    for (const BadRows& c : badRows()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeStore(file());
+        runSql(file(), c.sql);
+        const std::vector<std::string> rowsAsFound = rowsOf(file());
+        const std::string copy = file("prefs.db.corrupt-1");
+
+        Preferences::Opened opened = Preferences::openFile(file());
+
+        EXPECT_TRUE(sameEntries(opened.prefs->entries(), c.kept));
+        std::vector<std::string> droppedKeys;
+        for (const eng::DroppedPref& row : opened.dropped) {
+            droppedKeys.push_back(row.key);
+            EXPECT_NE(row.reason, "");
+        }
+        EXPECT_THAT(droppedKeys, ::testing::UnorderedElementsAreArray(c.droppedKeys));
+        if (c.droppedKeys.empty()) {
+            EXPECT_EQ(opened.problem, "");
+            EXPECT_EQ(opened.keptAt, "");
+            EXPECT_FALSE(fs::exists(copy));
+        } else {
+            EXPECT_THAT(opened.problem, ::testing::HasSubstr("\"" + file() + "\""));
+            EXPECT_THAT(opened.problem, ::testing::HasSubstr(c.reported));
+            EXPECT_THAT(opened.problem, ::testing::HasSubstr("copied to \"" + copy + "\""));
+            EXPECT_EQ(opened.problem.find('\n'), std::string::npos);
+            EXPECT_EQ(opened.keptAt, copy);
+            EXPECT_EQ(rowsOf(copy), rowsAsFound) << "the copy holds the file as it was found";
+            EXPECT_EQ(Preferences::openFile(copy).dropped.size(), c.droppedKeys.size())
+                << "the copy opens as the same store";
+        }
+        EXPECT_FALSE(opened.prefs->dirty());
+
+        opened.prefs.reset();
+        EXPECT_TRUE(sameEntries(openClean(file())->entries(), c.kept))
+            << "the dropped rows are gone from the file, the kept ones stay";
+    }
+}
+
+TEST_F(PrefsFileTest, ManyBadRowsAreCountedAndTheFirstFiveListed) {
+    makeStore(file());
+    runSql(file(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8) "
+                   "INSERT INTO prefs SELECT 'bad' || i, 99, i, NULL, NULL FROM n");
+
+    Preferences::Opened opened = Preferences::openFile(file());
+
+    EXPECT_EQ(opened.dropped.size(), 8u);
+    EXPECT_THAT(opened.problem, ::testing::HasSubstr("dropped 8 rows"));
+    EXPECT_THAT(opened.problem, ::testing::HasSubstr("; and 3 more); kept the other 3;"));
+    EXPECT_EQ(opened.prefs->entries().size(), 3u);
+}
+
+TEST_F(PrefsFileTest, AFolderNameThatWouldBreakTheLineIsEscaped) {
+    const std::string store = file("odd\nfolder/prefs.db");
+    makeStore(store);
+    runSql(store, "UPDATE prefs SET kind = 99 WHERE key = 'volume'");
+
+    const Preferences::Opened opened = Preferences::openFile(store);
+
+    EXPECT_EQ(opened.problem.find('\n'), std::string::npos) << opened.problem;
+    EXPECT_THAT(opened.problem, ::testing::HasSubstr("odd\\nfolder/prefs.db"));
+}
+
+TEST_F(PrefsFileTest, AStoreWithABadRowThatAnotherProgramHoldsIsNotOpenedAndStaysAsItWas) {
+    makeStore(file());
+    runSql(file(), "UPDATE prefs SET kind = 99 WHERE key = 'volume'");
+    const std::vector<std::string> rowsAsFound = rowsOf(file());
+    HeldStore other(file());
+
+    try {
+        Preferences::openFile(file());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("\"" + file() + "\""));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("another process holds the store"));
+    }
+    other.release();
+
+    EXPECT_EQ(rowsOf(file()), rowsAsFound);
+    EXPECT_FALSE(fs::exists(file("prefs.db.corrupt-1"))) << "no copy is left behind";
+}
+
+TEST_F(PrefsFileTest, ASaveToAStoreAnotherProgramHoldsFailsAndTheFileKeepsItsLastSave) {
+    makeStore(file());
+    auto prefs = openClean(file());
+    prefs->setInt("volume", 8);
+    HeldStore other(file());
+
+    const std::string failure = saveFailure(*prefs);
+
+    EXPECT_THAT(failure, ::testing::HasSubstr("cannot save preferences to \"" + file() + "\""));
+    EXPECT_THAT(failure, ::testing::HasSubstr("another process holds the store"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("gave up after waiting 2 s"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("the file keeps its previous save"));
+    EXPECT_TRUE(prefs->dirty()) << "the change is still pending";
+    other.release();
+    EXPECT_EQ(openClean(file())->getInt("volume"), 7);
+
+    prefs->save();
+    EXPECT_EQ(openClean(file())->getInt("volume"), 8);
+}
+
+TEST_F(PrefsFileTest, ASaveTheFileSystemRefusesFailsAndTheFileKeepsItsLastSave) {
+    makeStore(file());
+    auto prefs = openClean(file());
+    prefs->setString("name", std::string(100000, 'x'));
+    FileSizeLimit full(0);
+
+    const std::string failure = saveFailure(*prefs);
+    full.lift();
+
+    EXPECT_THAT(failure, ::testing::HasSubstr("cannot save preferences to \"" + file() + "\""));
+    EXPECT_THAT(failure, ::testing::HasSubstr("disk I/O error (writing to the disk failed"));
+    EXPECT_THAT(failure, ::testing::HasSubstr("the file keeps its previous save"));
+    EXPECT_EQ(openClean(file())->getString("name"), "Ada");
+
+    prefs->save();
+    EXPECT_EQ(openClean(file())->getString("name"), std::string(100000, 'x'))
+        << "the store saves again once there is room";
+}
+
+TEST_F(PrefsFileTest, TheLastSaveLetsGoOfTheFileWhetherOrNotItWorked) {
+    makeStore(file());
+    auto prefs = openClean(file());
+    prefs->setInt("volume", 8);
+    {
+        HeldStore other(file());
+        eng::Debug::sink().clear();
+        const std::optional<std::string> failure = prefs->close();
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_THAT(*failure, ::testing::HasSubstr("\"" + file() + "\""));
+        prefs.reset();
+        EXPECT_TRUE(eng::Debug::sink().entries().empty()) << "nothing is tried again";
+    }
+    EXPECT_EQ(openClean(file())->getInt("volume"), 7);
+
+    prefs = openClean(file());
+    prefs->setInt("volume", 9);
+    EXPECT_EQ(prefs->close(), std::nullopt);
+    EXPECT_EQ(prefs->path(), "");
+    prefs->setInt("volume", 10); // the store now lives in memory only
+    prefs.reset();
+    EXPECT_EQ(openClean(file())->getInt("volume"), 9);
+}
+
+TEST_F(PrefsFileTest, AnAutosaveToAHeldStoreIsLoggedOnceUntilASaveWorks) {
+    makeStore(file());
+    auto prefs = openClean(file());
+    eng::Debug::sink().clear();
+    const auto failuresLogged = [] {
+        return eng::Debug::sink().texts(eng::LogLevel::Error).size();
+    };
+    {
+        HeldStore other(file());
+        prefs->setInt("volume", 1);
+        prefs->tick(2.0);
+        prefs->setInt("volume", 2);
+        prefs->tick(4.0);
+        EXPECT_EQ(failuresLogged(), 1u);
+        EXPECT_THAT(eng::Debug::sink().texts().front(),
+                    ::testing::HasSubstr("preferences not saved: cannot save preferences to \"" +
+                                         file() + "\""));
+    }
+    prefs->tick(6.0);
+    EXPECT_FALSE(prefs->dirty());
+    EXPECT_EQ(openClean(file())->getInt("volume"), 2);
+
+    HeldStore again(file());
+    prefs->setInt("volume", 3);
+    prefs->tick(8.0);
+    EXPECT_EQ(failuresLogged(), 2u) << "a new failure after a save that worked is logged";
 }
 
 } // namespace
