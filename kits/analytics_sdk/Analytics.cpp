@@ -54,6 +54,17 @@ void appendToFile(EventsFile& file, std::string_view name) {
     }
 }
 
+// A run killed while writing leaves its last line cut short; the next run's
+// events start on a line of their own, so only that one line is broken.
+bool endsMidLine(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) {
+        return false;
+    }
+    in.seekg(-1, std::ios::end);
+    return in.get() != '\n';
+}
+
 } // namespace
 
 void Analytics::logEvent(std::string_view name) {
@@ -83,10 +94,14 @@ void Analytics::setEventsFile(const std::string& path) {
     }
     auto file = std::make_unique<EventsFile>();
     file->path = path;
+    const bool cutShort = endsMidLine(path);
     file->out.open(path, std::ios::out | std::ios::app | std::ios::binary);
     if (!file->out) {
         throw std::runtime_error("cannot open the analytics events file '" + path +
                                  "' for appending");
+    }
+    if (cutShort) {
+        file->out << '\n';
     }
     s.file = std::move(file);
 }

@@ -154,6 +154,20 @@ TEST_F(AnalyticsTest, EventsFileIsAppendedToNotReplaced) {
     EXPECT_EQ(nlohmann::json::parse(lines[1])["event"], "this run");
 }
 
+// A run killed mid-line left half an event; this run's events stay whole.
+TEST_F(AnalyticsTest, AppendingAfterALineCutShortStartsOnANewLine) {
+    {
+        std::ofstream(file("events.jsonl")) << "{\"event\": \"whole\", \"frame\": 1, \"time\": 0}\n"
+                                            << "{\"event\": \"cut";
+    }
+    Analytics::setEventsFile(file("events.jsonl").string());
+    Analytics::logEvent("this run");
+    const std::vector<std::string> lines = readLines(file("events.jsonl"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"event\": \"cut");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "this run");
+}
+
 TEST_F(AnalyticsTest, EmptyPathOrResetStopsWritingButEventsAreStillRecorded) {
     Analytics::setEventsFile(file("a.jsonl").string());
     EXPECT_EQ(Analytics::eventsFile(), file("a.jsonl").string());
