@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/HeightmapPicture.h"
+#include "app/Jitter.h"
 #include "app/LogPrinter.h"
 #include "app/LostEvents.h"
 #include "app/OutputPath.h"
@@ -48,7 +49,8 @@ std::vector<ScriptStep> loadSteps(const RunOptions& options) {
     if (options.scriptFile.empty()) {
         return {};
     }
-    return Script::load(options.scriptFile).steps();
+    std::vector<ScriptStep> steps = Script::load(options.scriptFile).steps();
+    return options.jitter ? jittered(std::move(steps), *options.jitter) : steps;
 }
 
 // Refuses a file the run could not write, before the run rather than after it.
