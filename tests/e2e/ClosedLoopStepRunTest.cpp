@@ -1,7 +1,6 @@
 // The script steps that close the loop, in the assembled snow scene: an axis
 // held until a rig's angle is reached or an object comes up, within a bound,
 // and a click that waits for its button. The steps after one wait for it.
-#include "tests/app/TempDir.h"
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
@@ -13,39 +12,19 @@
 
 namespace {
 
-using app_testing::TempDir;
-using e2e_support::Finished;
 using e2e_support::objectAt;
-using e2e_support::runSnowbound;
+using e2e_support::runScripted;
+using e2e_support::ScriptedRun;
 using e2e_support::shown;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using Json = nlohmann::json;
 
-struct LoopRun {
-    Finished finished;
-    Json dump;
-};
-
-LoopRun playLoop(int level, double seconds, const std::string& steps,
-                 std::vector<std::string> more = {}) {
-    const TempDir dir;
-    std::vector<std::string> args{"run",
-                                  "--scene",
-                                  "Snow_GP",
-                                  "--level",
-                                  std::to_string(level),
-                                  "--seconds",
-                                  std::to_string(seconds),
-                                  "--script",
-                                  dir.write("loop.json", steps),
-                                  "--dump",
-                                  dir.file("dump.json")};
-    args.insert(args.end(), more.begin(), more.end());
-    LoopRun run{runSnowbound(args, dir), Json()};
-    const std::string dump = TempDir::read(dir.file("dump.json"));
-    run.dump = dump.empty() ? Json() : Json::parse(dump);
-    return run;
+// The snow scene at `level`, with `steps` (a JSON list) as its script.
+ScriptedRun playLoop(int level, double seconds, const std::string& steps,
+                     std::vector<std::string> more = {}) {
+    more.insert(more.begin(), {"--level", std::to_string(level)});
+    return runScripted("Snow_GP", seconds, Json::parse(steps), more);
 }
 
 // The excavator's arm at level 2 (which starts in the arm mode), lowered
@@ -84,7 +63,7 @@ class ArmHeldUntilRunTest : public ::testing::TestWithParam<ArmHand> {};
 
 TEST_P(ArmHeldUntilRunTest, LetsGoWhereTheRigReachesItsBoundAndOnlyThenGoesOn) {
     const ArmHand& hand = GetParam();
-    const LoopRun run = playLoop(2, 8, armUntil(hand.value, hand.bound), {"--dt", hand.dt});
+    const ScriptedRun run = playLoop(2, 8, armUntil(hand.value, hand.bound), {"--dt", hand.dt});
     ASSERT_EQ(run.finished.exitCode, 0) << run.finished.err;
     EXPECT_THAT(run.finished.err, Not(HasSubstr("warning:")));
     EXPECT_GE(armTilt(run.dump), hand.from - angleSlack);
@@ -105,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClosedLoopStepRunTest, AHoldWhoseBoundPassesIsLetGoWithAWarningAndTheScriptGoesOn) {
     // The arm stops at 75 degrees: 80 never comes.
-    const LoopRun run = playLoop(2, 8, armUntil(1.0, R"("atLeast": 80)", 2.0));
+    const ScriptedRun run = playLoop(2, 8, armUntil(1.0, R"("atLeast": 80)", 2.0));
     ASSERT_EQ(run.finished.exitCode, 0) << run.finished.err;
     EXPECT_THAT(run.finished.err,
                 HasSubstr("warning: step 1 (at 2): held \"Joystick Move Y\" at 1 for 2 s but the "
@@ -114,7 +93,7 @@ TEST(ClosedLoopStepRunTest, AHoldWhoseBoundPassesIsLetGoWithAWarningAndTheScript
     EXPECT_NEAR(armTilt(run.dump), 75.0, angleSlack);
     EXPECT_FALSE(shown(run.dump, "Canvas/ExcavatorControls")) << "the step after it was played";
 
-    const LoopRun strict = playLoop(2, 8, armUntil(1.0, R"("atLeast": 80)", 2.0), {"--strict"});
+    const ScriptedRun strict = playLoop(2, 8, armUntil(1.0, R"("atLeast": 80)", 2.0), {"--strict"});
     EXPECT_EQ(strict.finished.exitCode, 2);
     EXPECT_THAT(strict.finished.err, HasSubstr("did not come about (it is 75.0); let go at 4.0"));
     EXPECT_THAT(strict.finished.err, HasSubstr("(refused under --strict)"));
@@ -122,7 +101,7 @@ TEST(ClosedLoopStepRunTest, AHoldWhoseBoundPassesIsLetGoWithAWarningAndTheScript
 }
 
 TEST(ClosedLoopStepRunTest, AHoldTheRunEndsInIsReportedWithWhatItWaitedFor) {
-    const LoopRun run = playLoop(2, 5, armUntil(1.0, R"("atLeast": 80)", 100.0));
+    const ScriptedRun run = playLoop(2, 5, armUntil(1.0, R"("atLeast": 80)", 100.0));
     ASSERT_EQ(run.finished.exitCode, 0) << run.finished.err;
     EXPECT_THAT(run.finished.err,
                 HasSubstr("warning: step 1 (at 2): not done: the run ended at 5.000 s while it "
@@ -134,7 +113,7 @@ TEST(ClosedLoopStepRunTest, AHoldTheRunEndsInIsReportedWithWhatItWaitedFor) {
 // Level 3: the throttle held until the arrival at the site brings up the bed
 // controls, then the bed raised until it tips.
 TEST(ClosedLoopStepRunTest, ADriveHeldUntilTheBedControlsComeUpThenTheBedRaisedWinsTheDump) {
-    const LoopRun run = playLoop(3, 40, R"([
+    const ScriptedRun run = playLoop(3, 40, R"([
         {"at": 1, "click": "Canvas/PlayButton"},
         {"at": 4, "axis": "Drive Throttle", "value": 0.3, "within": 60,
          "until": {"active": "Canvas/TruckControls"}},
@@ -162,11 +141,11 @@ class WaitingClickRunTest : public ::testing::TestWithParam<WaitingClick> {};
 // Level 0 won by its drive: the success dialog shows about 14 s in.
 TEST_P(WaitingClickRunTest, IsPressedOnceItsButtonComesUpOrRefusedWhenItsWaitIsOver) {
     const WaitingClick& c = GetParam();
-    const LoopRun run = playLoop(0, 20,
-                                 std::string(R"([{"at": 1, "click": "Canvas/PlayButton"},
+    const ScriptedRun run = playLoop(0, 20,
+                                     std::string(R"([{"at": 1, "click": "Canvas/PlayButton"},
                                                  {"at": 4, "axis": "Drive Throttle", "value": 1},
                                                  )") +
-                                     c.click + "]");
+                                         c.click + "]");
     ASSERT_EQ(run.finished.exitCode, 0) << run.finished.err;
     EXPECT_EQ(run.dump["scene"], c.scene);
     if (*c.warning == '\0') {
@@ -209,14 +188,14 @@ TEST(ClosedLoopStepRunTest, AConditionOnWhatTheSceneLacksStopsTheRunNamingIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.until);
-        const LoopRun run = playLoop(2, 4,
-                                     std::string(R"([{"at": 1, "click": "Canvas/PlayButton"},
+        const ScriptedRun run = playLoop(2, 4,
+                                         std::string(R"([{"at": 1, "click": "Canvas/PlayButton"},
                                      {"at": 2, "axis": "Mouse X", "value": 1, "within": 1,
                                       "until": )") +
-                                         c.until + "}]");
+                                             c.until + "}]");
         EXPECT_EQ(run.finished.exitCode, 2);
         EXPECT_THAT(run.finished.err,
-                    HasSubstr(std::string("loop.json\": step 1 (at 2): ") + c.expected))
+                    HasSubstr(std::string("script.json\": step 1 (at 2): ") + c.expected))
             << run.finished.err;
     }
 }
