@@ -375,7 +375,9 @@ Condition readActive(const StepReader& reader, const Json& until) {
     if (until.size() != 1) {
         reader.fail("until \"active\" or \"inactive\" names one object and nothing else");
     }
-    const auto& [key, path] = *until.items().begin();
+    const auto only = until.begin();
+    const std::string& key = only.key();
+    const Json& path = only.value();
     if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
         reader.fail(fmt::format("until {} must be an object's path, found {}", inQuotes(key),
                                 describe(path)));
