@@ -40,6 +40,7 @@ struct RawRun {
     std::vector<std::string> prefs;
     std::vector<std::string> textures;
     std::optional<std::string> seed;
+    std::optional<std::string> jitter;
 };
 
 // An empty path is a value left empty by mistake (`--dump "$OUT"` with OUT
@@ -112,6 +113,10 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
+    run.add_option("--jitter", raw.jitter,
+                   "Play the script with its times, axis values and drags perturbed from this "
+                   "seed")
+        ->type_name("SEED");
     addFolderOptions(run, o.folders);
 }
 
@@ -200,6 +205,10 @@ void checkRun(RawRun& raw) {
     if (raw.seed) {
         o.seed = parseNumber("--seed", *raw.seed, "a whole number", std::uint64_t{0},
                              std::numeric_limits<std::uint64_t>::max());
+    }
+    if (raw.jitter) {
+        o.jitter = parseNumber("--jitter", *raw.jitter, "a whole number", std::uint64_t{0},
+                               std::numeric_limits<std::uint64_t>::max());
     }
     for (const std::string& pref : raw.prefs) {
         o.prefs.push_back(parsePref(pref));

@@ -27,6 +27,8 @@ struct RunOptions {
     std::optional<std::int64_t> frames; // ...or in frames, when given
     float dt = 1.0f / 60.0f;            // real step per frame
     std::optional<std::uint64_t> seed;
+    // The script played by another hand, perturbed from this seed (app/Jitter.h).
+    std::optional<std::uint64_t> jitter;
     bool strict = false; // a refused press ends the run as a bad script
     GameFolders folders;
 };

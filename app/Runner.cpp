@@ -2,6 +2,7 @@
 
 #include "app/FileOptions.h"
 #include "app/HeightmapPicture.h"
+#include "app/Jitter.h"
 #include "app/LogPrinter.h"
 #include "app/LostEvents.h"
 #include "app/Printable.h"
@@ -48,7 +49,8 @@ std::vector<ScriptStep> loadSteps(const RunOptions& options) {
     if (options.scriptFile.empty()) {
         return {};
     }
-    return Script::load(options.scriptFile).steps();
+    std::vector<ScriptStep> steps = Script::load(options.scriptFile).steps();
+    return options.jitter ? jittered(std::move(steps), *options.jitter) : steps;
 }
 
 // Refuses, before the run rather than after it, a file the run could not

@@ -255,8 +255,23 @@ std::vector<eng::Value> readArguments(const StepReader& reader) {
     return values;
 }
 
+// A bound in seconds: a number above 0.
+double readSeconds(const StepReader& reader, std::string_view key, std::string_view what) {
+    const Json& value = reader.require(key);
+    if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0.0) {
+        reader.fail(fmt::format("{} must be a number of seconds above 0 ({}), found {}",
+                                inQuotes(key), what,
+                                value.is_number() ? value.dump() : describe(value)));
+    }
+    return value.get<double>();
+}
+
 ScriptAction readClick(const StepReader& reader) {
-    return ClickAction{reader.text("click")};
+    ClickAction click{reader.text("click"), std::nullopt};
+    if (reader.find("waits") != nullptr) {
+        click.waits = readSeconds(reader, "waits", "the longest wait for the button");
+    }
+    return click;
 }
 
 ScriptAction readCall(const StepReader& reader) {
@@ -286,6 +301,123 @@ AxisAction::Source readAxisSource(const StepReader& reader, const std::string& a
     reader.fail("\"source\" must be \"controls\" or \"input\", found " + describe(*source));
 }
 
+// Every key of `object` must be one of `keys`.
+void checkKeysOf(const StepReader& reader, const Json& object, std::string_view where,
+                 std::initializer_list<std::string_view> keys) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            std::string expected;
+            for (const std::string_view k : keys) {
+                expected += (expected.empty() ? "" : ", ") + std::string(k);
+            }
+            reader.fail(
+                fmt::format("unknown key {} in {} (expected {})", inQuotes(key), where, expected));
+        }
+    }
+}
+
+// Rig angles a condition may name: a rig's swing accumulates turn after turn.
+constexpr double maxDegrees = 100'000.0;
+
+std::optional<float> readAngleBound(const StepReader& reader, const Json& until,
+                                    std::string_view key) {
+    const auto found = until.find(key);
+    if (found == until.end()) {
+        return std::nullopt;
+    }
+    if (!found->is_number() || !std::isfinite(found->get<double>()) ||
+        std::fabs(found->get<double>()) > maxDegrees) {
+        reader.fail(fmt::format("until {} must be a number of degrees within ±{}, found {}",
+                                inQuotes(key), maxDegrees,
+                                found->is_number() ? found->dump() : describe(*found)));
+    }
+    return found->get<float>();
+}
+
+RigAngleCondition::Angle readAngleName(const StepReader& reader, const Json& until) {
+    static constexpr std::array<std::pair<std::string_view, RigAngleCondition::Angle>, 3> angles{{
+        {"look", RigAngleCondition::Angle::Look},
+        {"tilt", RigAngleCondition::Angle::Tilt},
+        {"bucket", RigAngleCondition::Angle::Bucket},
+    }};
+    const auto found = until.find("angle");
+    for (const auto& [name, angle] : angles) {
+        if (found != until.end() && *found == name) {
+            return angle;
+        }
+    }
+    reader.fail("until \"angle\" must be look, tilt or bucket, found " +
+                (found == until.end() ? std::string("nothing") : describe(*found)));
+}
+
+Condition readRigAngle(const StepReader& reader, const Json& until) {
+    checkKeysOf(reader, until, "\"until\"", {"rig", "angle", "atLeast", "atMost"});
+    RigAngleCondition rig;
+    if (!until["rig"].is_string() || until["rig"].get_ref<const std::string&>().empty()) {
+        reader.fail("until \"rig\" must be the path of an object with a rig, found " +
+                    describe(until["rig"]));
+    }
+    rig.rig = until["rig"].get<std::string>();
+    rig.angle = readAngleName(reader, until);
+    rig.atLeast = readAngleBound(reader, until, "atLeast");
+    rig.atMost = readAngleBound(reader, until, "atMost");
+    if (!rig.atLeast && !rig.atMost) {
+        reader.fail("until a rig's angle needs \"atLeast\", \"atMost\" or both");
+    }
+    if (rig.atLeast && rig.atMost && *rig.atLeast > *rig.atMost) {
+        reader.fail(fmt::format("until \"atLeast\" {} is above \"atMost\" {}: no angle is both",
+                                *rig.atLeast, *rig.atMost));
+    }
+    return rig;
+}
+
+Condition readActive(const StepReader& reader, const Json& until) {
+    if (until.size() != 1) {
+        reader.fail("until \"active\" or \"inactive\" names one object and nothing else");
+    }
+    const auto only = until.begin();
+    const std::string& key = only.key();
+    const Json& path = only.value();
+    if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+        reader.fail(fmt::format("until {} must be an object's path, found {}", inQuotes(key),
+                                describe(path)));
+    }
+    return ActiveCondition{path.get<std::string>(), key == "active"};
+}
+
+Condition readCondition(const StepReader& reader, const Json& until) {
+    if (until.is_object() && until.contains("rig")) {
+        return readRigAngle(reader, until);
+    }
+    if (until.is_object() && (until.contains("active") || until.contains("inactive"))) {
+        return readActive(reader, until);
+    }
+    reader.fail("\"until\" must be {\"rig\": PATH, \"angle\": look, tilt or bucket, "
+                "\"atLeast\"/\"atMost\": DEGREES}, {\"active\": PATH} or {\"inactive\": PATH}, "
+                "found " +
+                describe(until));
+}
+
+// "until" holds the axis until the condition does, "within" the most seconds.
+std::optional<Until> readUntil(const StepReader& reader, float value) {
+    const Json* until = reader.find("until");
+    if (until == nullptr) {
+        if (reader.find("within") != nullptr) {
+            reader.fail("\"within\" bounds an \"until\"; give both or neither");
+        }
+        return std::nullopt;
+    }
+    Condition condition = readCondition(reader, *until);
+    if (value == 0.0f) {
+        reader.fail("an axis held \"until\" a condition needs a \"value\" other than 0");
+    }
+    if (reader.find("within") == nullptr) {
+        reader.fail("an axis held \"until\" a condition needs \"within\": the most seconds to "
+                    "hold it");
+    }
+    return Until{std::move(condition), readSeconds(reader, "within", "the longest hold")};
+}
+
 ScriptAction readAxis(const StepReader& reader) {
     AxisAction action;
     action.axis = reader.text("axis");
@@ -295,6 +427,7 @@ ScriptAction readAxis(const StepReader& reader) {
     }
     action.value = value.get<float>();
     action.source = readAxisSource(reader, action.axis);
+    action.until = readUntil(reader, action.value);
     return action;
 }
 
@@ -492,12 +625,12 @@ struct ActionKind {
 
 const std::vector<ActionKind>& actionKinds() {
     static const std::vector<ActionKind> kinds{
-        {"click", {}, readClick},     {"call", {"on", "args"}, readCall},
-        {"key", {"down"}, readKey},   {"axis", {"value", "source"}, readAxis},
-        {"quit", {}, readQuit},       {"push", {}, readPush},
-        {"touch", {}, readTouch},     {"aim", {}, readAim},
-        {"shoot", {}, readShoot},     {"button", {"down"}, readButton},
-        {"pointer", {}, readPointer}, {"gui", {}, readGui},
+        {"click", {"waits"}, readClick}, {"call", {"on", "args"}, readCall},
+        {"key", {"down"}, readKey},      {"axis", {"value", "source", "until", "within"}, readAxis},
+        {"quit", {}, readQuit},          {"push", {}, readPush},
+        {"touch", {}, readTouch},        {"aim", {}, readAim},
+        {"shoot", {}, readShoot},        {"button", {"down"}, readButton},
+        {"pointer", {}, readPointer},    {"gui", {}, readGui},
     };
     return kinds;
 }

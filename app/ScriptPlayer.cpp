@@ -69,6 +69,27 @@ std::string pressRefusal(const eng::Button& button, const std::string& path) {
     return {};
 }
 
+bool closesTheLoop(const ScriptStep& step) {
+    if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
+        return axis->until.has_value();
+    }
+    const auto* click = std::get_if<ClickAction>(&step.action);
+    return click != nullptr && click->waits.has_value();
+}
+
+// The step as it ends: the same axis, let go.
+ScriptStep resting(const ScriptStep& step, const AxisAction& axis) {
+    return ScriptStep{step.index, step.at, AxisAction{axis.axis, 0.0f, axis.source, std::nullopt}};
+}
+
+// What an unfinished closed-loop step waits for.
+std::string awaited(const ScriptStep& step) {
+    if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
+        return describeCondition(axis->until->condition);
+    }
+    return "button " + printable(std::get<ClickAction>(step.action).path) + " to be live";
+}
+
 } // namespace
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
@@ -80,12 +101,17 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
     }
 }
 
+// A closed-loop step holds back the steps after it in the file until it is done.
 void ScriptPlayer::applyDue(double unscaledSeconds) {
     checkGuiClick();
     for (Pending& pending : steps_) {
         if (!pending.applied && pending.step.at <= unscaledSeconds + timeSlack) {
-            pending.applied = true;
-            apply(pending.step);
+            start(pending, unscaledSeconds);
+        } else if (pending.applied && !pending.done) {
+            goOn(pending, unscaledSeconds);
+        }
+        if (pending.applied && !pending.done) {
+            break;
         }
     }
     if (aimer_.aiming()) {
@@ -97,8 +123,102 @@ void ScriptPlayer::reportUnapplied(double endedAt) {
     for (const Pending& pending : steps_) {
         if (!pending.applied) {
             warn(pending.step, fmt::format("not applied: the run ended at {:.3f} s", endedAt));
+        } else if (!pending.done) {
+            warn(pending.step, fmt::format("not done: the run ended at {:.3f} s while it waited "
+                                           "for {}",
+                                           endedAt, awaited(pending.step)));
         }
     }
+}
+
+void ScriptPlayer::start(Pending& pending, double now) {
+    pending.applied = true;
+    pending.since = now;
+    if (closesTheLoop(pending.step)) {
+        goOn(pending, now);
+        return;
+    }
+    pending.done = true;
+    apply(pending.step);
+}
+
+void ScriptPlayer::goOn(Pending& pending, double now) {
+    if (const auto* axis = std::get_if<AxisAction>(&pending.step.action)) {
+        goOnHolding(pending, *axis, now);
+    } else {
+        goOnWaiting(pending, std::get<ClickAction>(pending.step.action), now);
+    }
+}
+
+// The axis is held from the first check that finds the condition wanting and
+// let go on the first that finds it met, or once the bound has passed. Either
+// way the step leaves the axis at rest, also when the condition held at once.
+void ScriptPlayer::goOnHolding(Pending& pending, const AxisAction& axis, double now) {
+    const ScriptStep& step = pending.step;
+    const Until& until = *axis.until;
+    const ConditionReading reading = readNow(step, until.condition);
+    if (reading.holds) {
+        pending.done = true;
+        if (pending.holding) {
+            letGo(step, axis, now);
+        } else {
+            const ScriptStep rest = resting(step, axis);
+            holdAxis(rest, std::get<AxisAction>(rest.action),
+                     fmt::format("until step {} set it again", step.index));
+        }
+        return;
+    }
+    if (!pending.holding) {
+        pending.holding = true;
+        holdAxis(step, axis, fmt::format("until step {} set it again", step.index));
+        return;
+    }
+    if (now + timeSlack >= pending.since + until.within) {
+        pending.done = true;
+        letGo(step, axis, now);
+        refuse(step, fmt::format("held \"{}\" at {} for {} s but {} did not come about ({}); let "
+                                 "go at {:.3f} s",
+                                 printable(axis.axis), axis.value, until.within,
+                                 describeCondition(until.condition), reading.now, now));
+    }
+}
+
+// Pressed on the first check that finds the button live; once the wait is
+// over, pressed as a plain click is, refused as a player's press would be.
+void ScriptPlayer::goOnWaiting(Pending& pending, const ClickAction& click, double now) {
+    const bool waitedOut = now + timeSlack >= pending.since + *click.waits;
+    if (!buttonLive(click.path) && !waitedOut) {
+        return;
+    }
+    pending.done = true;
+    press(pending.step, click.path,
+          waitedOut ? fmt::format(" (after waiting {} s)", *click.waits) : std::string());
+}
+
+ConditionReading ScriptPlayer::readNow(const ScriptStep& step, const Condition& condition) {
+    ConditionReading reading = readCondition(loadedScene(step), condition);
+    if (!reading.problem.empty()) {
+        fail(step, reading.problem);
+    }
+    return reading;
+}
+
+// Unless a step before it in the file took the axis over meanwhile.
+void ScriptPlayer::letGo(const ScriptStep& step, const AxisAction& axis, double now) {
+    const auto held = heldAxes_.find(axis.axis);
+    if (held == heldAxes_.end() || held->second.step.index != step.index) {
+        return;
+    }
+    const ScriptStep rest = resting(step, axis);
+    holdAxis(rest, std::get<AxisAction>(rest.action),
+             fmt::format("until it let go at {:.3f} s", now));
+}
+
+bool ScriptPlayer::buttonLive(const std::string& path) const {
+    const eng::Scene* scene = engine_.activeScene();
+    const eng::GameObject* object = scene != nullptr ? scene->findByPath(path) : nullptr;
+    const eng::Button* button = object != nullptr ? object->getComponent<eng::Button>() : nullptr;
+    return button != nullptr && pressRefusal(*button, path).empty();
 }
 
 void ScriptPlayer::reportUnreadAxes(double endedAt) {
@@ -192,12 +312,16 @@ void ScriptPlayer::apply(const ScriptStep& step) {
 }
 
 void ScriptPlayer::act(const ScriptStep& step, const ClickAction& click) {
-    const std::string path = printable(click.path);
-    eng::Button& button = buttonAt(step, click.path);
-    if (const std::string refusal = pressRefusal(button, path); !refusal.empty()) {
-        refuse(step, refusal);
+    press(step, click.path, "");
+}
+
+void ScriptPlayer::press(const ScriptStep& step, const std::string& path, std::string_view waited) {
+    const std::string shown = printable(path);
+    eng::Button& button = buttonAt(step, path);
+    if (const std::string refusal = pressRefusal(button, shown); !refusal.empty()) {
+        refuse(step, refusal + std::string(waited));
     } else if (!button.click()) {
-        refuse(step, "button " + path + " could not be clicked");
+        refuse(step, "button " + shown + " could not be clicked" + std::string(waited));
     }
 }
 
@@ -290,15 +414,20 @@ void ScriptPlayer::act(const ScriptStep&, const KeyAction& key) {
     }
 }
 
-// The step before on the same axis is done with: it was read, or its value
-// was lost unseen.
 void ScriptPlayer::act(const ScriptStep& step, const AxisAction& axis) {
+    holdAxis(step, axis, fmt::format("until step {} set it again", step.index));
+}
+
+// The step before on the same axis is done with: it was read, or its value
+// was lost unseen (`previousUntil` says until when it held).
+void ScriptPlayer::holdAxis(const ScriptStep& step, const AxisAction& axis,
+                            std::string_view previousUntil) {
     const eng::Scene* scene = engine_.activeScene();
     std::string sceneName = scene != nullptr ? scene->name() : "(none)";
     if (const auto previous = heldAxes_.find(axis.axis); previous != heldAxes_.end()) {
         const HeldAxis before = std::move(previous->second);
         heldAxes_.erase(previous);
-        checkAxisRead(before, fmt::format("until step {} set it again", step.index));
+        checkAxisRead(before, previousUntil);
     }
     heldAxes_.emplace(axis.axis, HeldAxis{step, axes_.hold(axis), std::move(sceneName)});
 }

@@ -3,6 +3,13 @@
 // unscaled time; every step whose time has come and that has not run yet is
 // applied then, in file order.
 //
+// Two kinds of step close the loop: an axis held until a condition on the
+// scene holds (a rig's angle, an object shown or hidden), and a click that
+// waits for its button to be live. Each goes on over several frames, within
+// its bound in seconds, and the steps after it in the file wait until it is
+// done: the hold let go, the button pressed. A bound that passes is refused
+// with a warning naming the step and how things stood, and the script goes on.
+//
 // Two kinds of step cannot be carried out. One the script got wrong (a path or
 // target that does not exist, an operation the object lacks, arguments that do
 // not fit, a push that nobody receives) throws BadStep, and the run stops
@@ -17,6 +24,7 @@
 // lets an axis go (value 0) loses nothing and is never refused.
 #include "app/Aimer.h"
 #include "app/AxisRouting.h"
+#include "app/SceneCondition.h"
 #include "app/ScriptStep.h"
 
 #include <functional>
@@ -60,6 +68,22 @@ public:
     void reportUnreadAxes(double endedAt);
 
 private:
+    struct Pending {
+        ScriptStep step;
+        bool applied = false;
+        bool done = false;    // a closed-loop step goes on after it is applied
+        bool holding = false; // an axis held until a condition: the hold is on
+        double since = 0.0;   // when it was applied, unscaled seconds
+    };
+    void start(Pending& pending, double now);
+    void goOn(Pending& pending, double now);
+    void goOnHolding(Pending& pending, const AxisAction& axis, double now);
+    void goOnWaiting(Pending& pending, const ClickAction& click, double now);
+    ConditionReading readNow(const ScriptStep& step, const Condition& condition);
+    void letGo(const ScriptStep& step, const AxisAction& axis, double now);
+    void holdAxis(const ScriptStep& step, const AxisAction& axis, std::string_view previousUntil);
+    bool buttonLive(const std::string& path) const;
+    void press(const ScriptStep& step, const std::string& path, std::string_view waited);
     void apply(const ScriptStep& step);
     void act(const ScriptStep& step, const ClickAction& click);
     void act(const ScriptStep& step, const CallAction& call);
@@ -91,10 +115,6 @@ private:
     void refuse(const ScriptStep& step, std::string_view problem);
     void warn(const ScriptStep& step, std::string_view problem);
 
-    struct Pending {
-        ScriptStep step;
-        bool applied = false;
-    };
     std::vector<Pending> steps_;
     eng::Engine& engine_;
     std::ostream& warnings_;

@@ -14,9 +14,12 @@
 
 namespace app {
 
-// Presses a UI button the way a player would.
+// Presses a UI button the way a player would. With `waits`, the press waits
+// up to that many seconds for the button to be there and live (shown,
+// enabled, interactable), as a player waits for a button to come up.
 struct ClickAction {
     std::string path;
+    std::optional<double> waits;
 };
 
 // Calls a named operation on the first behaviour of an object (by path) or
@@ -32,14 +35,41 @@ struct KeyAction {
     bool down = true;
 };
 
+// A rig's angle in degrees (the swing, the tilt of the arm or bed, or the
+// bucket's curl) at or past a bound.
+struct RigAngleCondition {
+    enum class Angle { Look, Tilt, Bucket };
+    std::string rig; // the path of the object carrying the rig
+    Angle angle = Angle::Tilt;
+    std::optional<float> atLeast;
+    std::optional<float> atMost;
+};
+
+// An object shown (active in the hierarchy), or hidden.
+struct ActiveCondition {
+    std::string path;
+    bool active = true;
+};
+
+// What a closed-loop step waits for in the running scene.
+using Condition = std::variant<RigAngleCondition, ActiveCondition>;
+
+// Held until the condition holds, for at most `within` seconds.
+struct Until {
+    Condition condition;
+    double within = 0.0;
+};
+
 // Holds a named axis at a value until a later step changes it: on every
 // input that has an axis of that name (Every), or only on the on-screen
-// controls' drags or the device's own input axes.
+// controls' drags or the device's own input axes. With `until`, the hold lets
+// go by itself once the condition holds (or its bound passes).
 struct AxisAction {
     enum class Source { Every, Controls, Input };
     std::string axis;
     float value = 0.0f;
     Source source = Source::Every;
+    std::optional<Until> until;
 };
 
 struct QuitAction {};
