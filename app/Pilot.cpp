@@ -285,7 +285,7 @@ void Pilot::letGoOfInputs() {
     AxisRouting axes(engine_.input());
     for (const ScriptStep& step : recording_) {
         if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
-            axes.hold(AxisAction{axis->axis, 0.0f, axis->source});
+            axes.hold(AxisAction{axis->axis, 0.0f, axis->source, std::nullopt});
         } else if (const auto* key = std::get_if<KeyAction>(&step.action)) {
             engine_.input().releaseKey(key->key);
         } else if (const auto* button = std::get_if<ButtonAction>(&step.action)) {

@@ -302,7 +302,7 @@ TEST_P(KilledRunTest, AtAChosenMomentTheNextRunFinishesTheCampaign) {
     expectTheNextRunFinishes(dir, store, killed.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, KilledRunTest, ::testing::Values(1.5, 25.0, 36.4, 150.0, 280.0));
+INSTANTIATE_TEST_SUITE_P(Moments, KilledRunTest, ::testing::Values(1.5, 25.0, 36.4, 150.0, 260.0));
 
 // Starts autoplay on `store` without waiting; its output goes to files in `dir`.
 pid_t resumeStartAutoplay(const TempDir& dir, const std::string& store) {
