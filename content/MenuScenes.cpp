@@ -197,8 +197,8 @@ void buildModeListScene(eng::Scene& scene) {
     modes.missions = &addButton<&MissionSelection::Missions>(scene, canvas, "missions", modes);
     modes.freebattle =
         &addButton<&MissionSelection::FreeBattle>(scene, canvas, "freebattle", modes);
-    addButton<&MissionSelection::ChangeScene>(scene, canvas, "aircombat", modes,
-                                              {std::string(SceneNames::AirCombat)});
+    modes.aircombat = &addButton<&MissionSelection::ChangeScene>(
+        scene, canvas, "aircombat", modes, {std::string(SceneNames::AirCombat)});
     addModeEntries(scene, canvas, modes, data);
     modes.loading = &addLoadingOverlay(scene, canvas).panel;
     addSelectionAds(scene, canvas, "modeList");

@@ -14,6 +14,9 @@ namespace policy_cipher {
 namespace {
 
 constexpr std::string_view surroundingSpace = " \t\r\n\f\v";
+// What may stand between the characters: the breaks and indents of wrapped
+// lines.
+constexpr std::string_view lineSpace = " \t\r\n";
 constexpr std::uint8_t notInAlphabet = 0xFF;
 
 constexpr std::array<std::uint8_t, 256> makeBase64Values() {
@@ -36,6 +39,18 @@ std::string_view trimmed(std::string_view text) {
     }
     const auto last = text.find_last_not_of(surroundingSpace);
     return text.substr(first, last - first + 1);
+}
+
+// The text without the whitespace of wrapped lines.
+std::string withoutLineSpace(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    for (const char c : text) {
+        if (lineSpace.find(c) == std::string_view::npos) {
+            compact += c;
+        }
+    }
+    return compact;
 }
 
 // Decodes one group of four characters; `last` allows padding in it.
@@ -131,8 +146,9 @@ Deciphered decipherBytes(std::span<const std::uint8_t> bytes, std::string_view p
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text) {
-    text = trimmed(text);
+std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view delivered) {
+    const std::string characters = withoutLineSpace(trimmed(delivered));
+    const std::string_view text = characters;
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }

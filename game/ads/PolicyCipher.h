@@ -44,11 +44,13 @@ inline constexpr int keyIterations = 1000;
 
 // The building blocks of decipher().
 
-// Standard-alphabet Base64 with '=' padding, read strictly: the length must
-// be a multiple of four, padding only at the end, and the bits the padding
-// leaves over must be zero. Whitespace before and after the text is ignored
-// (a delivered file may end with a line break); whitespace inside is refused.
-std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view text);
+// Standard-alphabet Base64 with '=' padding, read strictly: the characters
+// must number a multiple of four, padding only at the end, and the bits the
+// padding leaves over must be zero. Whitespace before and after the text is
+// ignored (a delivered file may end with a line break), and so are spaces,
+// tabs, CRs and LFs between the characters (encoders wrap their lines, often
+// at 76 columns); anything else is refused.
+std::optional<std::vector<std::uint8_t>> decodeBase64(std::string_view delivered);
 
 // PBKDF2-HMAC-SHA1 over keyIterations. False when the library refuses.
 bool deriveKey(std::string_view passPhrase, std::span<const std::uint8_t> salt,

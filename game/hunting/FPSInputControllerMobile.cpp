@@ -120,10 +120,18 @@ void FPSInputControllerMobile::jump() {
 }
 
 void FPSInputControllerMobile::touchFire() {
-    if (touchShoot.OnTouchPress() && !gameStopped()) {
-        if (kits::fpskit::WeaponHandler* weapons = gunHanddle.get()) {
-            weapons->shoot();
-        }
+    if (!touchShoot.OnTouchPress()) {
+        touchShotRefused = false;
+        return;
+    }
+    if (gameStopped()) {
+        return;
+    }
+    if (bulletCount > 0) {
+        shootAndShowCount();
+    } else if (!touchShotRefused) {
+        touchShotRefused = true;
+        refuseShot();
     }
 }
 
@@ -145,18 +153,27 @@ void FPSInputControllerMobile::fire1() {
         return;
     }
     if (bulletCount <= 0) {
-        eng::Debug::log(DontShoot);
-        if (eng::Text* count = showBullet.get()) {
-            count->gameObject().setActive(false);
-        }
-        setActiveIfAssigned(NoBullet, true);
-        invoke<&FPSInputControllerMobile::SetFalse>(NoBulletNoticeSeconds);
+        refuseShot();
         return;
     }
+    shootAndShowCount();
+}
+
+void FPSInputControllerMobile::shootAndShowCount() {
     if (kits::fpskit::WeaponHandler* weapons = gunHanddle.get()) {
         weapons->shoot();
     }
     showCount();
+}
+
+// The count is hidden and the notice shown for a while.
+void FPSInputControllerMobile::refuseShot() {
+    eng::Debug::log(DontShoot);
+    if (eng::Text* count = showBullet.get()) {
+        count->gameObject().setActive(false);
+    }
+    setActiveIfAssigned(NoBullet, true);
+    invoke<&FPSInputControllerMobile::SetFalse>(NoBulletNoticeSeconds);
 }
 
 void FPSInputControllerMobile::fire2() {

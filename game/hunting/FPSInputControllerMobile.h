@@ -8,12 +8,15 @@
 // Each frame, in this order: look input from "Mouse X"/"Mouse Y"; walk from
 // "Horizontal"/"Vertical"; the aim and move regions polled (their results
 // unused: the polls keep their stroke and knob current); jump while "Jump" is
-// held; a press in the shoot region shoots (without looking at the count);
-// a release in the zoom region zooms and flips `zoom`; the slider shown
-// exactly while zoomed; "Fire1" shoots when a bullet is left, else refuses
-// with the notice; "Fire2" zooms and flips `zoom`. While the game is stopped
-// (time scale 0: the pause dialog, the frozen start, an outcome dialog) both
-// fire controls do nothing at all: no shot, no notice.
+// held; a press in the shoot region shoots (every frame it is held) while a
+// bullet is left; a release in the zoom region zooms and flips `zoom`; the
+// slider shown exactly while zoomed; "Fire1" shoots when a bullet is left;
+// "Fire2" zooms and flips `zoom`. Both fire controls show the count left
+// after a shot. With none left a shot is refused with the notice: once per
+// "Fire1" press, and once per press held in the shoot region (a finger held
+// there is not refused again every frame). While the game is stopped (time
+// scale 0: the pause dialog, the frozen start, an outcome dialog) both fire
+// controls do nothing at all: no shot, no notice.
 //
 // It is the kit's ammo counter while it exists: each shot the rifle fires
 // lowers bulletCount by one. A hunt starts with `levelBullets` in the rifle.
@@ -77,6 +80,8 @@ private:
     void touchToggleZoom();
     void fire1();
     void fire2();
+    void shootAndShowCount();
+    void refuseShot();
     void toggleZoom();
     void showCount();
     void reportMissingParts() const;
@@ -84,4 +89,6 @@ private:
     eng::Ref<kits::fpskit::WeaponHandler> gunHanddle;
     eng::Ref<kits::fpskit::FirstPersonController> FPSmotor;
     int lastvalue = 0;
+    // The press held in the shoot region was refused already.
+    bool touchShotRefused = false;
 };

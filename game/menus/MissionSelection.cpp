@@ -5,6 +5,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/time/Time.h"
 #include "game/menus/MenuScreen.h"
+#include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
@@ -74,6 +75,7 @@ void MissionSelection::OnLoading1() {
     bg->setActive(false);
     scroll->setActive(false);
     btns->setActive(false);
+    setActiveIfAssigned(aircombat, false);
     loading->setActive(true);
     invoke<&MissionSelection::NextScene>(LoadingWait);
 }

@@ -32,6 +32,9 @@ public:
     eng::Ref<eng::GameObject> missions;
     eng::Ref<eng::GameObject> freebattle;
     eng::Ref<eng::GameObject> loading;
+    // The air battle's entry; hidden with the other entries while free
+    // battle's loading overlay shows. Optional.
+    eng::Ref<eng::GameObject> aircombat;
     eng::AudioClip buttonSound;
 
     void awake() override;

@@ -1,7 +1,7 @@
 #pragma once
 // The shared count of bullets left, which the game keeps and shows: the
-// kit's guns lower it by one for each shot they fire and never fire at 0
-// unless the caller fires without looking (the touch fire region does).
+// kit's guns lower it by one for each shot they fire, whatever it holds, so
+// a caller that must not fire at 0 looks at it first.
 namespace kits::fpskit {
 
 class AmmoCounter {

@@ -6,9 +6,8 @@
 // `fireInterval` seconds of game time have passed since its last shot. Each
 // shot fired spends one bullet from the AmmoCounter (when one is set and
 // `countsAmmo`), whatever the count: the gun never refuses for an empty
-// counter. Callers that must not fire at 0 look first (the game's "Fire1"
-// does); the touch fire region does not, so a shot there at 0 takes the
-// counter below 0. What a count below 0 means is the counter's own affair.
+// counter. Callers that must not fire at 0 look at the count first; what a
+// count below 0 means is the counter's own affair.
 //
 // The scope: zoom() toggles between the normal view and zoomed in;
 // zoomAdjust(step) moves the magnification by whole steps within

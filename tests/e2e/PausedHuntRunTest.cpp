@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <initializer_list>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -36,22 +35,11 @@ std::string pausedHuntScript(std::initializer_list<std::string> steps) {
     return script + "\n]";
 }
 
+using e2e_support::refusedSteps;
 using e2e_support::shown;
 
 std::string timerText(const Json& dump) {
     return objectAt(dump, "Canvas/TimerText")["text"].get<std::string>();
-}
-
-// The runner's warnings about steps other than those the run ended before.
-std::string refusedSteps(const std::string& err) {
-    std::string refused;
-    std::istringstream lines(err);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("warning: step") && line.find("not applied") == std::string::npos) {
-            refused += line + "\n";
-        }
-    }
-    return refused;
 }
 
 class PausedHuntRunTest : public ::testing::Test {

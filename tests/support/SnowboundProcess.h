@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,6 +95,20 @@ inline nlohmann::json objectAt(const nlohmann::json& dump, const std::string& pa
 // Whether the dumped object at `path` is shown (active in the hierarchy).
 inline bool shown(const nlohmann::json& dump, const std::string& path) {
     return objectAt(dump, path)["activeInHierarchy"].get<bool>();
+}
+
+// The runner's warnings about steps (one a line), other than those about
+// steps the run ended before: empty when every step was one a player could
+// make.
+inline std::string refusedSteps(const std::string& err) {
+    std::string refused;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("warning: step") && line.find("not applied") == std::string::npos) {
+            refused += line + "\n";
+        }
+    }
+    return refused;
 }
 
 // One run of a scene with a script, and the dump it wrote.

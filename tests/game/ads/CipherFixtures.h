@@ -1,6 +1,6 @@
 #pragma once
 // Test data for the policy cipher: the fixture files beside this header, and a
-// Base64 encoder to build inputs with.
+// Base64 encoder and a line wrapper to build inputs with.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +27,18 @@ inline std::string readFixture(std::string_view name) {
         return {};
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `text` broken into lines of `columns` characters, each ending in `lineEnd`,
+// as encoders wrap Base64.
+inline std::string wrappedInLines(std::string_view text, std::size_t columns,
+                                  std::string_view lineEnd) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size(); at += columns) {
+        out += text.substr(at, columns);
+        out += lineEnd;
+    }
+    return out;
 }
 
 inline std::string encodeBase64(std::span<const std::uint8_t> bytes) {

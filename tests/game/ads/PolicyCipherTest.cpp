@@ -14,6 +14,7 @@ namespace {
 namespace faults = policy_cipher::faults;
 using cipher_fixtures::encodeBase64;
 using cipher_fixtures::readFixture;
+using cipher_fixtures::wrappedInLines;
 using policy_cipher::decipher;
 using policy_cipher::Deciphered;
 using policy_cipher::Rijndael256;
@@ -73,6 +74,28 @@ TEST(PolicyCipherTest, WhitespaceAroundTheTextIsIgnored) {
     }
 }
 
+TEST(PolicyCipherTest, TheFixturePolicyWrappedInLinesReadsTheSameText) {
+    const std::string text = readFixture("UserContent.txt");
+    const std::string plain = readFixture("UserContent.plain.txt");
+    ASSERT_GT(text.size(), 76u * 3);
+    const struct {
+        const char* name;
+        std::string delivered;
+    } cases[] = {
+        {"76 columns, LF", wrappedInLines(text, 76, "\n")},
+        {"76 columns, CRLF", wrappedInLines(text, 76, "\r\n")},
+        {"64 columns, LF", wrappedInLines(text, 64, "\n")},
+        {"76 columns, no break after the last line",
+         wrappedInLines(text.substr(0, 152), 76, "\n") + text.substr(152)},
+        {"76 columns, indented", "  " + wrappedInLines(text, 76, "\n\t")},
+    };
+    for (const auto& [name, delivered] : cases) {
+        const Deciphered result = decipher(delivered, fixturePassPhrase);
+        EXPECT_TRUE(result.ok) << name << ": " << result.fault;
+        EXPECT_EQ(result.text, plain) << name;
+    }
+}
+
 TEST(PolicyCipherTest, AWrongPassPhraseIsAFaultWithoutKeyMaterial) {
     const std::string text = readFixture("UserContent.txt");
     for (const std::string_view passPhrase :
@@ -120,7 +143,8 @@ TEST(PolicyCipherTest, TextThatIsNotBase64IsRefused) {
     const std::string cases[] = {
         text.substr(0, 100) + "*" + text.substr(101),        // stray character
         text.substr(0, 100) + "-" + text.substr(101),        // URL-safe alphabet
-        text.substr(0, 100) + "\n" + text.substr(100),       // line break inside
+        text.substr(0, 100) + "\f" + text.substr(100),       // form feed inside
+        text.substr(0, 100) + "\v" + text.substr(100),       // vertical tab inside
         text.substr(0, text.size() - 1),                     // length not a multiple of four
         text.substr(0, 100) + "====" + text.substr(100),     // padding in the middle
         text.substr(0, text.size() - 2) + "=" + text.back(), // "x=y" at the end
@@ -155,8 +179,18 @@ TEST(PolicyCipherTest, Base64IsReadStrictly) {
         {"QQ==QUJD", std::nullopt}, // padding before the end
         {"QR==", std::nullopt},     // left-over bits not zero
         {"QUJ=", std::nullopt},
-        {"QU JD", std::nullopt},
-        {"QUJD\nQUJD", std::nullopt},
+        {"QU JD", "ABC"},
+        {"QUJD\nQUJD", "ABCABC"},
+        {"QUJD\r\nQUJD\r\n", "ABCABC"},
+        {"Q U\tJ\r\nD", "ABC"},
+        {"QQ=\n=", "A"},
+        {"QUJD\n\nQQ==", "ABCA"},
+        {"QQ==\nQUJD", std::nullopt}, // padding before the end, across a line
+        {"QUJ\n", std::nullopt},
+        {"QU\fJD", std::nullopt},
+        {"QU\vJD", std::nullopt},
+        {"QU\xC2\xA0JD", std::nullopt}, // a no-break space
+        {std::string_view("QU\0JD", 5), std::nullopt},
         {"QUJ_", std::nullopt},
         {"QUJD.", std::nullopt},
     };

@@ -1,7 +1,7 @@
 // The hunter's on-screen controls on a player in a running scene: walking,
 // looking and jumping, the fire button with and without bullets, the touch
-// fire and zoom regions, both fire controls under the pause, the zoom slider
-// and the fire button's activation.
+// fire region (held, and at an empty rifle) and the zoom region, both fire
+// controls under the pause, the zoom slider and the fire button's activation.
 #include "tests/game/hunting/HuntingInputFixture.h"
 
 #include "engine/core/Statics.h"
@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 
 namespace hunting_tests {
@@ -196,13 +197,91 @@ TEST_F(MobileInputTest, WithOneBulletFireShootsAndShowsTheCountAfterTheShot) {
     EXPECT_TRUE(active("Canvas/NoBullet"));
 }
 
-TEST_F(MobileInputTest, APressInTheShootRegionFiresWithoutLookingAtTheCount) {
-    openHunt({.levelBullets = 0});
-    tapAt(InShootRegion);
-    EXPECT_EQ(rifle().shotsFired(), 1);
-    EXPECT_EQ(FPSInputControllerMobile::bulletCount, -1);
+TEST_F(MobileInputTest, AFingerHeldInTheShootRegionFiresEachFrameUntilTheRifleIsEmpty) {
+    openHunt({.levelBullets = 3});
+    const std::string refusal(FPSInputControllerMobile::DontShoot);
+    input().beginTouch(7, screenPoint(InShootRegion));
+    for (int shot = 1; shot <= 3; ++shot) {
+        frame();
+        EXPECT_EQ(rifle().shotsFired(), shot);
+        EXPECT_EQ(bulletText(), std::to_string(3 - shot)) << "the count after each shot";
+    }
+    EXPECT_FALSE(log().contains(refusal));
     EXPECT_FALSE(active("Canvas/NoBullet"));
-    EXPECT_EQ(bulletText(), "0") << "this path does not refresh the count";
+
+    frames(60); // the finger stays down
+    EXPECT_EQ(rifle().shotsFired(), 3);
+    EXPECT_EQ(FPSInputControllerMobile::bulletCount, 0);
+    EXPECT_EQ(bulletText(), "0");
+    EXPECT_EQ(log().count(refusal), 1u) << "one refusal for the one press";
+    EXPECT_TRUE(active("Canvas/NoBullet"));
+    EXPECT_FALSE(active("Canvas/BulletText")) << "hidden as for a refused Fire1";
+    input().endTouch(7);
+    frames(68); // 1 s 63/64 after the refusal
+    EXPECT_TRUE(active("Canvas/NoBullet"));
+    frame();
+    EXPECT_FALSE(active("Canvas/NoBullet"));
+}
+
+// With the rifle empty each press in the shoot region is refused once, however
+// long it is held: a tap, a hold, a finger that slides and rests again.
+TEST_F(MobileInputTest, WithNoBulletEachPressInTheShootRegionIsRefusedOnce) {
+    struct Touching {
+        const char* name;
+        std::function<void()> play;
+        std::size_t refusals;
+    };
+    const eng::Vec2 alsoInShootRegion = screenPoint({1150, 600});
+    const Touching cases[] = {
+        {"a tap", [this] { tapAt(InShootRegion); }, 1},
+        {"a finger held for 1 s",
+         [this] {
+             input().beginTouch(7, screenPoint(InShootRegion));
+             frames(64);
+             input().endTouch(7);
+             frame();
+         },
+         1},
+        {"two taps",
+         [this] {
+             tapAt(InShootRegion);
+             frame();
+             tapAt(InShootRegion);
+         },
+         2},
+        {"held, slid, held again",
+         [this, alsoInShootRegion] {
+             input().beginTouch(7, screenPoint(InShootRegion));
+             frames(10);
+             input().moveTouch(7, alsoInShootRegion);
+             frame();
+             frames(10); // at rest again: a new press
+         },
+         2},
+    };
+    for (const Touching& c : cases) {
+        SCOPED_TRACE(c.name);
+        openHunt({.levelBullets = 0});
+        const std::string refusal(FPSInputControllerMobile::DontShoot);
+        const std::size_t refusalsBefore = log().count(refusal);
+        c.play();
+        EXPECT_EQ(log().count(refusal) - refusalsBefore, c.refusals);
+        EXPECT_EQ(rifle().shotsFired(), 0);
+        EXPECT_EQ(FPSInputControllerMobile::bulletCount, 0);
+        EXPECT_TRUE(active("Canvas/NoBullet"));
+    }
+}
+
+TEST_F(MobileInputTest, TheLastBulletGoesToTheShootRegionAndFire1InTheSameFrameIsRefused) {
+    openHunt({.levelBullets = 1});
+    input().beginTouch(7, screenPoint(InShootRegion));
+    press("Fire1");
+    frame();
+    EXPECT_EQ(rifle().shotsFired(), 1);
+    EXPECT_EQ(FPSInputControllerMobile::bulletCount, 0);
+    EXPECT_EQ(bulletText(), "0");
+    EXPECT_EQ(log().count(std::string(FPSInputControllerMobile::DontShoot)), 1u);
+    EXPECT_TRUE(active("Canvas/NoBullet"));
 }
 
 TEST_F(MobileInputTest, ATouchOutsideTheShootRegionFiresNothing) {
@@ -220,8 +299,9 @@ TEST_F(MobileInputTest, WhileTheGameIsStoppedNeitherFireControlDoesAnything) {
         int levelBullets;
         bool touch; // the shoot region, else "Fire1"
     };
-    for (const Case c : {Case{"Fire1 with bullets", 3, false}, Case{"Fire1 with none", 0, false},
-                         Case{"the shoot region", 3, true}}) {
+    for (const Case c :
+         {Case{"Fire1 with bullets", 3, false}, Case{"Fire1 with none", 0, false},
+          Case{"the shoot region", 3, true}, Case{"the shoot region with none", 0, true}}) {
         SCOPED_TRACE(c.name);
         openHunt({.levelBullets = c.levelBullets});
         auto fire = [&] {

@@ -19,7 +19,8 @@ using ::testing::IsEmpty;
 constexpr int EntryCount = 4;
 
 // "Screen" with the mode list: panels bg, scroll (hidden, holding the mode
-// entries), btns (the screen's buttons), missions, freebattle, loading.
+// entries), btns (the screen's buttons), missions, freebattle, aircombat,
+// loading.
 void buildModeList(eng::Scene& s) {
     eng::GameObject& screen = s.createObject("Screen");
     auto& source = screen.addComponent<eng::AudioSource>();
@@ -31,6 +32,7 @@ void buildModeList(eng::Scene& s) {
     list.btns = &child(s, screen, "btns");
     list.missions = &child(s, screen, "missions");
     list.freebattle = &child(s, screen, "freebattle");
+    list.aircombat = &child(s, screen, "aircombat");
     eng::GameObject& loading = child(s, screen, "loading", false);
     witness(loading, source);
     list.loading = &loading;
@@ -112,8 +114,8 @@ TEST_F(ModeListTest, FreeBattleLoadsTheGameplaySceneTenSecondsAfterItsOverlaySho
     EXPECT_EQ(pref("Enviroment"), 3);
     EXPECT_EQ(lines().back(), "2");
     EXPECT_TRUE(active("Screen/loading"));
-    for (const char* hidden :
-         {"Screen/missions", "Screen/freebattle", "Screen/bg", "Screen/scroll", "Screen/btns"}) {
+    for (const char* hidden : {"Screen/missions", "Screen/freebattle", "Screen/aircombat",
+                               "Screen/bg", "Screen/scroll", "Screen/btns"}) {
         EXPECT_FALSE(active(hidden)) << hidden;
     }
 
