@@ -1,8 +1,9 @@
 // Fuzzes the policy decipherment with arbitrary bytes as the delivered text
 // and a fixed pass phrase. Whatever they hold, decipher() must not crash or
 // throw and must answer consistently: a fault and no text, or UTF-8 text and
-// no fault. Text the Base64 reader accepts must be exactly what an
-// independent encoder writes for the bytes it read.
+// no fault. Text the Base64 reader accepts, less the whitespace of wrapped
+// lines, must be exactly what an independent encoder writes for the bytes it
+// read.
 #include "game/ads/PolicyCipher.h"
 
 #include <openssl/evp.h>
@@ -41,9 +42,21 @@ std::string_view withoutSurroundingSpace(std::string_view text) {
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// The characters of the text: without the space around it and without the
+// spaces, tabs, CRs and LFs of wrapped lines inside it.
+std::string base64Characters(std::string_view text) {
+    std::string characters;
+    for (const char c : withoutSurroundingSpace(text)) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            characters += c;
+        }
+    }
+    return characters;
+}
+
 void checkBase64Reading(std::string_view text) {
     const auto bytes = policy_cipher::decodeBase64(text);
-    if (bytes && encodeWithOpenSsl(*bytes) != withoutSurroundingSpace(text)) {
+    if (bytes && encodeWithOpenSsl(*bytes) != base64Characters(text)) {
         fail("accepted Base64 that is not the canonical form of its bytes");
     }
 }
