@@ -88,8 +88,8 @@ std::string seedList(const std::vector<std::uint64_t>& seeds) {
 } // namespace
 
 std::string FleetReport::jsonLine(const FleetCampaign& campaign) {
-    Json line = {{"seed", campaign.seed}};
-    Json missions = Json::array();
+    nlohmann::ordered_json line = {{"seed", campaign.seed}};
+    nlohmann::ordered_json missions = nlohmann::ordered_json::array();
     for (const FleetMission& m : campaign.missions) {
         missions.push_back(
             {{"level", m.level}, {"won", m.won}, {"simulated", m.simulated}, {"wall", m.wall}});

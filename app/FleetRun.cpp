@@ -1,7 +1,11 @@
 #include "app/FleetRun.h"
 
 #include "app/FleetReport.h"
+#include "app/OutputPath.h"
 #include "app/Printable.h"
+
+#include "content/DataFolder.h"
+#include "content/LevelScripts.h"
 
 #include <fmt/format.h>
 
@@ -62,12 +66,19 @@ private:
     fs::path path_;
 };
 
+std::string thisProgram(const std::string& fallback) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fallback : self.string();
+}
+
 // One campaign process: its output goes to a log beside its report.
-pid_t startCampaign(const FleetOptions& options, const ScratchFolder& scratch, std::uint64_t seed) {
-    std::vector<std::string> args = {options.executable, "autoplay",
-                                     "--jitter",         std::to_string(seed),
-                                     "--prefs",          scratch.file(seed, "db").string(),
-                                     "--json",           scratch.file(seed, "jsonl").string()};
+pid_t startCampaign(const FleetOptions& options, const std::string& program,
+                    const ScratchFolder& scratch, std::uint64_t seed) {
+    std::vector<std::string> args = {program,    "autoplay",
+                                     "--jitter", std::to_string(seed),
+                                     "--prefs",  scratch.file(seed, "db").string(),
+                                     "--json",   scratch.file(seed, "jsonl").string()};
     args.insert(args.end(), options.childArgs.begin(), options.childArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
@@ -85,8 +96,7 @@ pid_t startCampaign(const FleetOptions& options, const ScratchFolder& scratch, s
     const int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        throw CannotStart(fmt::format("cannot start a campaign ({}): {}",
-                                      printable(options.executable),
+        throw CannotStart(fmt::format("cannot start a campaign ({}): {}", printable(program),
                                       std::generic_category().message(error)));
     }
     return pid;
@@ -130,8 +140,24 @@ FleetCampaign outcome(const ScratchFolder& scratch, std::uint64_t seed, int stat
 
 int FleetRun::run(const FleetOptions& options) {
     const auto began = std::chrono::steady_clock::now();
+    const std::string program = thisProgram(options.executable);
+    int missions = 0;
+    try {
+        checkGameFolders(options.folders);
+        content::DataFolder::use(options.folders.dataDir);
+        missions = static_cast<int>(content::snowCampaignLevels().size());
+    } catch (const std::exception& error) {
+        err_ << "snowbound autoplay: " << error.what() << '\n';
+        return badInput;
+    }
     std::ofstream json;
     if (!options.jsonFile.empty()) {
+        if (const std::string problem = OutputPath::problem(options.jsonFile); !problem.empty()) {
+            err_ << fmt::format("snowbound autoplay: --json: cannot write the fleet report to "
+                                "\"{}\": {}\n",
+                                printable(options.jsonFile), problem);
+            return badInput;
+        }
         json.open(options.jsonFile, std::ios::trunc);
         if (!json) {
             err_ << fmt::format("snowbound autoplay: cannot write the fleet report to \"{}\"\n",
@@ -149,7 +175,7 @@ int FleetRun::run(const FleetOptions& options) {
         while (!allStarted || !running.empty()) {
             while (!allStarted && running.size() < options.jobs) {
                 try {
-                    running.emplace(startCampaign(options, scratch, next), next);
+                    running.emplace(startCampaign(options, program, scratch, next), next);
                 } catch (const CannotStart& error) {
                     // The campaigns already started finish before the folder goes.
                     cannotStart = error.what();
@@ -199,14 +225,36 @@ int FleetRun::run(const FleetOptions& options) {
             return badInput;
         }
     }
-    report.print(out_, options.missionsPerCampaign);
+    report.print(out_, missions);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     out_ << fmt::format("-- {} campaigns in {:.2f} s of real time, {} at once on {} cores\n",
                         report.campaigns(), wall, options.jobs,
                         std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)))
          << std::flush;
-    return report.everyMissionWon(options.missionsPerCampaign) ? 0 : notAllWon;
+    return report.everyMissionWon(missions) ? 0 : notAllWon;
+}
+
+int reportFleet(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
+    FleetReport report;
+    int missions = 0;
+    try {
+        content::DataFolder::use({});
+        missions = static_cast<int>(content::snowCampaignLevels().size());
+        for (const std::string& file : files) {
+            std::ifstream in(file);
+            if (!in) {
+                throw FleetReport::BadLine(fmt::format("cannot read \"{}\": {}", printable(file),
+                                                       std::generic_category().message(errno)));
+            }
+            report.read(in, file);
+        }
+    } catch (const std::exception& error) {
+        err << "snowbound fleet-report: " << error.what() << '\n';
+        return badInput;
+    }
+    report.print(out, missions);
+    return report.everyMissionWon(missions) ? 0 : notAllWon;
 }
 
 } // namespace app
