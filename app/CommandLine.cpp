@@ -113,6 +113,9 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
         ->type_name("FILE")
         ->check(notEmpty());
+    run.add_flag("--heavy", o.heavy,
+                 "Save the preferences store and read it back every 100 frames (a scratch file "
+                 "without --prefs); the run must end as it does without");
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");

@@ -3,6 +3,7 @@
 #include "app/FleetReport.h"
 #include "app/OutputPath.h"
 #include "app/Printable.h"
+#include "app/ScratchFolder.h"
 
 #include "content/DataFolder.h"
 #include "content/LevelScripts.h"
@@ -39,33 +40,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A scratch folder for the campaigns' stores, reports and logs, removed when
-// the fleet is done.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "snowbound-fleet-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw CannotStart(fmt::format("cannot make a scratch folder in {}: {}",
-                                          fs::temp_directory_path().string(),
-                                          std::generic_category().message(errno)));
-        }
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    fs::path file(std::uint64_t seed, const char* extension) const {
-        return path_ / fmt::format("{}.{}", seed, extension);
-    }
-
-private:
-    fs::path path_;
-};
-
 std::string thisProgram(const std::string& fallback) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -75,17 +49,18 @@ std::string thisProgram(const std::string& fallback) {
 // One campaign process: its output goes to a log beside its report.
 pid_t startCampaign(const FleetOptions& options, const std::string& program,
                     const ScratchFolder& scratch, std::uint64_t seed) {
-    std::vector<std::string> args = {program,    "autoplay",
-                                     "--jitter", std::to_string(seed),
-                                     "--prefs",  scratch.file(seed, "db").string(),
-                                     "--json",   scratch.file(seed, "jsonl").string()};
+    std::vector<std::string> args = {
+        program,    "autoplay",
+        "--jitter", std::to_string(seed),
+        "--prefs",  scratch.file(fmt::format("{}.db", seed)).string(),
+        "--json",   scratch.file(fmt::format("{}.jsonl", seed)).string()};
     args.insert(args.end(), options.childArgs.begin(), options.childArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
-    const std::string log = scratch.file(seed, "log").string();
+    const std::string log = scratch.file(fmt::format("{}.log", seed)).string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -116,11 +91,12 @@ std::string lastLine(const fs::path& file) {
 
 // What the campaign reported, or, when it could not report, what became of it.
 FleetCampaign outcome(const ScratchFolder& scratch, std::uint64_t seed, int status) {
-    std::ifstream report(scratch.file(seed, "jsonl"));
+    std::ifstream report(scratch.file(fmt::format("{}.jsonl", seed)));
     std::string line;
     if (std::getline(report, line)) {
         try {
-            return FleetReport::parseLine(line, scratch.file(seed, "jsonl").string(), 1);
+            return FleetReport::parseLine(line,
+                                          scratch.file(fmt::format("{}.jsonl", seed)).string(), 1);
         } catch (const FleetReport::BadLine&) {
             // Reported as a campaign that could not report, below.
         }
@@ -132,7 +108,7 @@ FleetCampaign outcome(const ScratchFolder& scratch, std::uint64_t seed, int stat
                                 ? fmt::format("exited with status {}", WEXITSTATUS(status))
                                 : fmt::format("killed by signal {}", WTERMSIG(status));
     failed.problem = fmt::format("{} without a report; its last line: {}", how,
-                                 lastLine(scratch.file(seed, "log")));
+                                 lastLine(scratch.file(fmt::format("{}.log", seed))));
     return failed;
 }
 
@@ -167,7 +143,7 @@ int FleetRun::run(const FleetOptions& options) {
     }
     FleetReport report;
     try {
-        ScratchFolder scratch;
+        ScratchFolder scratch("snowbound-fleet");
         std::map<pid_t, std::uint64_t> running;
         std::uint64_t next = options.firstSeed;
         bool allStarted = false;
@@ -212,7 +188,7 @@ int FleetRun::run(const FleetOptions& options) {
         if (!cannotStart.empty()) {
             throw CannotStart(cannotStart);
         }
-    } catch (const CannotStart& error) {
+    } catch (const std::runtime_error& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         return badInput;
     }
