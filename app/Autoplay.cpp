@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include "app/FileOptions.h"
+#include "app/FleetReport.h"
 #include "app/LostEvents.h"
 #include "app/Pilot.h"
 #include "app/Printable.h"
@@ -13,10 +14,12 @@
 #include "kits/analytics_sdk/Analytics.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -123,6 +126,40 @@ void announceResume(const Progress& progress, const std::vector<int>& cards, std
         << std::flush;
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+FleetCampaign campaignLine(const AutoplayOptions& options,
+                           const std::vector<PlayedMission>& missions, double simulated,
+                           double wall, int exitCode, std::string problem) {
+    FleetCampaign campaign;
+    campaign.seed = options.jitter.value_or(0);
+    for (const PlayedMission& m : missions) {
+        campaign.missions.push_back({m.level, m.won, m.seconds, m.wall});
+    }
+    campaign.simulated = simulated;
+    campaign.wall = wall;
+    campaign.cpu = cpuSeconds();
+    campaign.exitCode = exitCode;
+    campaign.problem = std::move(problem);
+    return campaign;
+}
+
+// The campaign as one JSON line, for the fleet's table; false when the file
+// did not take it.
+bool writeCampaignLine(const std::string& file, const FleetCampaign& campaign) {
+    std::ofstream out(file, std::ios::trunc);
+    out << FleetReport::jsonLine(campaign) << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
 } // namespace
 
 Autoplay::Autoplay(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
@@ -133,6 +170,7 @@ struct Autoplay::Played {
     std::vector<PlayedMission> missions;
     bool wonCampaign = false;
     double simulated = 0.0;
+    std::string problem; // why the campaign stopped short, when it did
 };
 
 Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
@@ -142,19 +180,23 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
     if (startup_) {
         engine.onStartup(startup_);
     }
-    Pilot pilot(engine, cards, out_, err_);
+    Pilot pilot(engine, cards, out_, err_, options.jitter);
     engine.loadScene(0);
     engine.frame();
+    std::string problem;
     try {
         while (pilot.before(engine.time().unscaledTime) && engine.running()) {
             killWhenDue(options.killAt, engine.time().unscaledTime);
             engine.frame();
         }
         reportStop(pilot, engine.running(), err_);
+        problem = pilot.gaveUp();
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
+        problem = error.what();
     }
-    return Played{pilot.missions(), pilot.wonCampaign(), engine.time().unscaledTime};
+    return Played{pilot.missions(), pilot.wonCampaign(), engine.time().unscaledTime,
+                  std::move(problem)};
 }
 
 int Autoplay::run(const AutoplayOptions& options) {
@@ -193,10 +235,16 @@ int Autoplay::run(const AutoplayOptions& options) {
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
     }
-    if (unsaved || lostEvents) {
+    const int exitCode = unsaved || lostEvents ? badInput : played.wonCampaign ? 0 : notAllWon;
+    if (!options.jsonFile.empty() &&
+        !writeCampaignLine(options.jsonFile,
+                           campaignLine(options, played.missions, played.simulated, real, exitCode,
+                                        played.problem))) {
+        err_ << fmt::format("snowbound autoplay: the campaign's line was not written to \"{}\"\n",
+                            printable(options.jsonFile));
         return badInput;
     }
-    return played.wonCampaign ? 0 : notAllWon;
+    return exitCode;
 }
 
 } // namespace app

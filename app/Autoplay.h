@@ -12,6 +12,7 @@
 #include "app/GameFolders.h"
 #include "engine/scene/SceneRegistry.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -32,6 +33,10 @@ struct AutoplayOptions {
     // For tests: once this many simulated seconds have passed the process
     // kills itself, as kill -9 would.
     std::optional<double> killAt;
+    // Every mission's recorded inputs played by another hand (app/Jitter),
+    // from this seed mixed with the mission's level.
+    std::optional<std::uint64_t> jitter;
+    std::string jsonFile; // empty: no JSON line; else the campaign as one (FleetReport)
 };
 
 class Autoplay {

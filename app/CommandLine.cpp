@@ -6,12 +6,15 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <tuple>
 
 namespace app {
 namespace {
@@ -110,6 +113,9 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
     run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
         ->type_name("FILE")
         ->check(notEmpty());
+    run.add_flag("--heavy", o.heavy,
+                 "Save the preferences store and read it back every 100 frames (a scratch file "
+                 "without --prefs); the run must end as it does without");
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
     run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
@@ -170,6 +176,97 @@ T parseNumber(std::string_view option, const std::string& text, std::string_view
                                    max, why, printable(text)));
     }
     return value;
+}
+
+// Autoplay's options for many jittered campaigns; numbers kept as text.
+struct RawFleet {
+    std::optional<std::string> jitter;
+    std::optional<std::string> seeds;
+    std::optional<std::string> jobs;
+};
+
+void addFleetOptions(CLI::App& autoplay, AutoplayOptions& options, RawFleet& raw) {
+    auto* jitter = autoplay
+                       .add_option("--jitter", raw.jitter,
+                                   "Play every recorded input perturbed from this seed (times, "
+                                   "holds, drags, axis values)")
+                       ->type_name("SEED");
+    auto* seeds = autoplay
+                      .add_option("--seeds", raw.seeds,
+                                  "One jittered campaign per seed of A..B (or one seed), each in "
+                                  "its own process and store; prints one table per mission")
+                      ->type_name("A..B");
+    autoplay
+        .add_option("--jobs", raw.jobs,
+                    "With --seeds: campaigns played at once (default: the core count)")
+        ->type_name("N");
+    autoplay
+        .add_option("--json", options.jsonFile,
+                    "Write each jittered campaign as one JSON line to this file (for "
+                    "fleet-report)")
+        ->type_name("FILE")
+        ->check(notEmpty());
+    seeds->excludes(jitter);
+}
+
+// "A..B" or a single seed, B not below A.
+std::pair<std::uint64_t, std::uint64_t> parseSeedRange(const std::string& text) {
+    constexpr std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const auto dots = text.find("..");
+    if (dots == std::string::npos) {
+        const std::uint64_t seed =
+            parseNumber("--seeds", text, "a seed (A..B or one seed)", std::uint64_t{0}, top);
+        return {seed, seed};
+    }
+    const std::uint64_t first = parseNumber("--seeds", text.substr(0, dots),
+                                            "a range A..B of seeds, A", std::uint64_t{0}, top);
+    const std::uint64_t last = parseNumber(
+        "--seeds", text.substr(dots + 2), "a range A..B of seeds, B", first, top, " (not below A)");
+    return {first, last};
+}
+
+std::vector<std::string> campaignArgs(const GameFolders& folders) {
+    std::vector<std::string> args;
+    const auto pass = [&](const char* option, const std::string& value) {
+        if (!value.empty()) {
+            args.insert(args.end(), {option, value});
+        }
+    };
+    pass("--data", folders.dataDir);
+    pass("--streaming", folders.streamingDir);
+    pass("--config", folders.configFile);
+    return args;
+}
+
+void readFleet(const RawFleet& raw, AutoplayOptions& options, const std::string& program,
+               CommandLine::Parsed& parsed) {
+    if (raw.jitter) {
+        options.jitter = parseNumber("--jitter", *raw.jitter, "a whole number", std::uint64_t{0},
+                                     std::numeric_limits<std::uint64_t>::max());
+    }
+    if (!raw.seeds) {
+        if (raw.jobs) {
+            throw BadValue("--jobs needs --seeds A..B");
+        }
+        if (!options.jsonFile.empty() && !options.jitter) {
+            throw BadValue("--json needs --jitter SEED or --seeds A..B (a line per jittered "
+                           "campaign)");
+        }
+        return;
+    }
+    if (!options.prefsFile.empty() || !options.eventsFile.empty() || options.killAt) {
+        throw BadValue("--seeds plays each campaign with a store of its own: leave out --prefs, "
+                       "--events and --kill-at");
+    }
+    FleetOptions fleet;
+    std::tie(fleet.firstSeed, fleet.lastSeed) = parseSeedRange(*raw.seeds);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    fleet.jobs = raw.jobs ? parseNumber("--jobs", *raw.jobs, "a whole number", 1u, 1024u) : cores;
+    fleet.jsonFile = options.jsonFile;
+    fleet.childArgs = campaignArgs(options.folders);
+    fleet.folders = options.folders;
+    fleet.executable = program; // the fleet prefers /proc/self/exe
+    parsed.fleet = std::move(fleet);
 }
 
 void checkStart(const RunOptions& o) {
@@ -236,6 +333,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     CLI::App* scenes =
         app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
     AutoplayOptions autoplayOptions;
+    RawFleet rawFleet;
     std::optional<std::string> killAt;
     CLI::App* autoplay = app.add_subcommand(
         "autoplay", "Play the snow missions in unlock order from the start screen with the "
@@ -249,14 +347,23 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         ->add_option("--events", autoplayOptions.eventsFile, "Append analytics events to this file")
         ->check(notEmpty());
     addFolderOptions(*autoplay, autoplayOptions.folders);
+    addFleetOptions(*autoplay, autoplayOptions, rawFleet);
     // For the tests of a run killed part way: not listed in the help.
     autoplay->add_option("--kill-at", killAt)->group("");
+    std::vector<std::string> fleetReports;
+    CLI::App* fleetReport = app.add_subcommand(
+        "fleet-report", "Merge the JSON lines of jittered campaigns (autoplay --json) into one "
+                        "table; exit 0 only if every campaign won every mission");
+    fleetReport->add_option("FILE", fleetReports, "JSON-lines files, one campaign per line")
+        ->type_name("FILE")
+        ->required()
+        ->check(notEmpty());
 
     if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
-        args[1] != "autoplay") {
+        args[1] != "autoplay" && args[1] != "fleet-report") {
         return exitWith(badCommandLine,
                         fmt::format("snowbound: unknown command \"{}\"; the commands are: run, "
-                                    "scenes, autoplay (see --help)\n",
+                                    "scenes, autoplay, fleet-report (see --help)\n",
                                     printable(args[1])));
     }
     // CLI11 takes the arguments last first, without the program name.
@@ -272,18 +379,26 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         const int code = app.exit(error, out, err);
         return code == 0 ? exitWith(0, out.str()) : exitWith(badCommandLine, err.str());
     }
+    if (fleetReport->parsed()) {
+        Parsed parsed;
+        parsed.fleetReports = std::move(fleetReports);
+        return parsed;
+    }
     if (autoplay->parsed()) {
-        if (killAt) {
-            try {
+        Parsed parsed;
+        try {
+            if (killAt) {
                 autoplayOptions.killAt = parseNumber("--kill-at", *killAt, "a number of seconds",
                                                      0.0, Pilot::campaignBound);
-            } catch (const BadValue& error) {
-                return exitWith(badCommandLine,
-                                std::string("snowbound autoplay: ") + error.what() + "\n");
             }
+            readFleet(rawFleet, autoplayOptions, args.front(), parsed);
+        } catch (const BadValue& error) {
+            return exitWith(badCommandLine,
+                            std::string("snowbound autoplay: ") + error.what() + "\n");
         }
-        Parsed parsed;
-        parsed.autoplay = std::move(autoplayOptions);
+        if (!parsed.fleet) {
+            parsed.autoplay = std::move(autoplayOptions);
+        }
         return parsed;
     }
     if (scenes->parsed()) {

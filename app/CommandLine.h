@@ -4,6 +4,7 @@
 // subcommand's options are checked for form here; a bad value gets a message
 // naming it and exit status 2.
 #include "app/Autoplay.h"
+#include "app/FleetRun.h"
 #include "app/RunOptions.h"
 
 #include <optional>
@@ -18,6 +19,8 @@ public:
         std::optional<RunOptions> run;           // set when a run was asked for
         bool listScenes = false;                 // `snowbound scenes`: print the build order
         std::optional<AutoplayOptions> autoplay; // `snowbound autoplay`
+        std::optional<FleetOptions> fleet;       // `snowbound autoplay --seeds A..B`
+        std::vector<std::string> fleetReports;   // `snowbound fleet-report FILE...`
         int exitCode = 0;                        // otherwise: 0 after help, 2 on a bad command line
         std::string message;                     // help for stdout, or the error for stderr
     };

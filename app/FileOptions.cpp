@@ -136,6 +136,7 @@ std::vector<FileOption> FileOptions::of(const AutoplayOptions& options) {
         output("--prefs", options.prefsFile, "open the preferences store"),
         input("--config", options.folders.configFile),
         output("--events", options.eventsFile, "write the analytics events to"),
+        output("--json", options.jsonFile, "write the campaign's line to"),
     });
 }
 

@@ -1,6 +1,7 @@
 #include "app/Pilot.h"
 
 #include "app/AxisRouting.h"
+#include "app/Jitter.h"
 #include "app/LogPrinter.h"
 #include "app/Printable.h"
 #include "app/Script.h"
@@ -27,6 +28,12 @@
 namespace app {
 namespace {
 
+// Each mission gets a hand of its own, so two missions of one campaign are
+// not played with the same perturbation.
+std::uint64_t missionSeed(std::uint64_t seed, int level) {
+    return seed ^ (0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level + 1));
+}
+
 constexpr int lineUps = 3;
 constexpr double pause = 0.5;             // seconds between two presses, as a player would
 constexpr double successDialogWait = 1.0; // seconds the success dialog shows before Next
@@ -35,8 +42,9 @@ constexpr std::size_t logLinesKept = 5;   // log lines reported with a scene giv
 } // namespace
 
 Pilot::Pilot(eng::Engine& engine, std::vector<int> cardLevels, std::ostream& out,
-             std::ostream& warnings)
-    : engine_(engine), cardLevels_(std::move(cardLevels)), out_(out), warnings_(warnings) {}
+             std::ostream& warnings, std::optional<std::uint64_t> jitter)
+    : engine_(engine), cardLevels_(std::move(cardLevels)), out_(out), warnings_(warnings),
+      jitter_(jitter) {}
 
 Pilot::~Pilot() = default;
 
@@ -207,6 +215,7 @@ void Pilot::chooseNewestCard() {
     if (press(fmt::format("Canvas/LevelSelection/Card{}", newest))) {
         chosenCard_ = newest;
         startedAt_ = now_;
+        startedWall_ = std::chrono::steady_clock::now();
     }
 }
 
@@ -242,6 +251,9 @@ void Pilot::playMission() {
 void Pilot::arrive() {
     const int level = GlobalScripts::CurrLevelIndex;
     recording_ = Script::load(content::levelScriptPath(level)).steps();
+    if (jitter_) {
+        recording_ = jittered(std::move(recording_), missionSeed(*jitter_, level));
+    }
     std::vector<ScriptStep> steps = recording_;
     for (ScriptStep& step : steps) {
         step.at += now_;
@@ -266,6 +278,8 @@ void Pilot::finish(bool won) {
     }
     mission_.won = won;
     mission_.seconds = now_ - startedAt_;
+    mission_.wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - startedWall_).count();
     mission_.tank1 = eng::PlayerPrefs::getInt(SavedKeys::Tank1);
     missions_.push_back(mission_);
     out_ << fmt::format("mission {}: level {} \"{}\": {} after {:.1f} s, Tank1 = {}\n",

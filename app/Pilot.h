@@ -14,8 +14,11 @@
 // within its bound, a card still the newest after it was won, or a campaign
 // past its overall bound ends the run, with a reason naming the scene and
 // what the pilot was waiting for.
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +40,7 @@ struct PlayedMission {
     std::string statement;
     bool won = false;
     double seconds = 0.0; // simulated seconds from choosing the card to the outcome dialog
+    double wall = 0.0;    // real seconds over the same span
     int tank1 = 0;        // "Tank1" after the mission
 };
 
@@ -51,8 +55,10 @@ public:
 
     // `cardLevels`: the level each card of the snow level list chooses, in
     // unlock order.
+    // `jitter`: when set, each recording is played by the hand of that seed
+    // mixed with the mission's level.
     Pilot(eng::Engine& engine, std::vector<int> cardLevels, std::ostream& out,
-          std::ostream& warnings);
+          std::ostream& warnings, std::optional<std::uint64_t> jitter = {});
     ~Pilot();
     Pilot(const Pilot&) = delete;
     Pilot& operator=(const Pilot&) = delete;
@@ -110,6 +116,8 @@ private:
     std::size_t logSeen_ = 0; // the log's size at the last frame the pilot saw
     double nextPressAt_ = 0.0;
     double startedAt_ = 0.0;
+    std::chrono::steady_clock::time_point startedWall_;
+    std::optional<std::uint64_t> jitter_;
     double endedAt_ = 0.0;
     int chosenCard_ = -1;
     int lastWonCard_ = -1;

@@ -30,6 +30,11 @@ struct RunOptions {
     // The script played by another hand, perturbed from this seed (app/Jitter.h).
     std::optional<std::uint64_t> jitter;
     bool strict = false; // a refused press ends the run as a bad script
+    // Saves the store and reads it back every `heavyFrames` frames (a
+    // scratch file when no --prefs is given): what the game keeps must
+    // survive the file unchanged, so the run ends as it would without.
+    bool heavy = false;
+    static constexpr std::uint64_t heavyFrames = 100;
     GameFolders folders;
 };
 

@@ -7,6 +7,7 @@
 #include "app/LostEvents.h"
 #include "app/Printable.h"
 #include "app/RunSummary.h"
+#include "app/ScratchFolder.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
@@ -25,6 +26,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <stb/stb_image_write.h>
+#include <stdlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -63,16 +65,36 @@ void checkOutputs(const RunOptions& options) {
     }
 }
 
-std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, std::ostream& err) {
-    if (options.prefsFile.empty()) {
+// A store file for a --heavy run without --prefs, removed when the run ends.
+class ScratchStore {
+public:
+    explicit ScratchStore(bool wanted) {
+        if (wanted) {
+            try {
+                folder_.emplace("snowbound-heavy");
+            } catch (const std::runtime_error& error) {
+                throw BadInput(fmt::format("--heavy: {}", error.what()));
+            }
+        }
+    }
+    std::string file() const { return folder_ ? folder_->file("prefs.db").string() : ""; }
+
+private:
+    std::optional<ScratchFolder> folder_;
+};
+
+std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, const ScratchStore& scratch,
+                                            std::ostream& err) {
+    const std::string path = options.prefsFile.empty() ? scratch.file() : options.prefsFile;
+    if (path.empty()) {
         return std::make_unique<eng::Preferences>();
     }
     eng::Preferences::Opened opened;
     try {
-        opened = eng::Preferences::openFile(options.prefsFile);
+        opened = eng::Preferences::openFile(path);
     } catch (const std::exception& error) {
-        throw BadInput(fmt::format("cannot open the preferences store \"{}\": {}",
-                                   printable(options.prefsFile), error.what()));
+        throw BadInput(fmt::format("cannot open the preferences store \"{}\": {}", printable(path),
+                                   error.what()));
     }
     if (!opened.problem.empty()) {
         err << "warning: " << opened.problem << '\n';
@@ -240,7 +262,8 @@ int Runner::run(const RunOptions& options) {
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
         const EventsFile events(options.eventsFile);
-        const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, err_);
+        const ScratchStore scratch(options.heavy && options.prefsFile.empty());
+        const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, scratch, err_);
         setStartValues(options, *prefs);
         const Outcome outcome = play(options, start, std::move(steps), *prefs);
         // A store that cannot take the last save (held by another process, a
@@ -335,7 +358,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
 
     engine.loadScene(startScene);
     Outcome outcome;
-    outcome.badStep = playFrames(engine, player, options);
+    outcome.badStep = playFrames(engine, player, prefs, options);
     outcome.state = quitState ? *quitState : StateDump::capture(engine);
     if (!options.heightmapFile.empty()) {
         outcome.heightmap = quitState ? quitHeightmap : activeHeightmap();
@@ -346,13 +369,16 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
 
 // Runs the frames with the script's steps; a bad step stops them at once.
 std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer& player,
-                                              const RunOptions& options) {
+                                              eng::Preferences& prefs, const RunOptions& options) {
     try {
         while (engine.running() && !finished(engine, options)) {
             if (engine.frameCount() > 0) {
                 player.applyDue(engine.time().unscaledTime);
             }
             engine.frame();
+            if (options.heavy && engine.frameCount() % RunOptions::heavyFrames == 0) {
+                prefs.reload();
+            }
         }
         player.reportUnapplied(engine.time().unscaledTime);
         player.reportUnreadAxes(engine.time().unscaledTime);

@@ -87,6 +87,7 @@ private:
     Outcome play(const RunOptions& options, int startScene, std::vector<ScriptStep> steps,
                  eng::Preferences& prefs);
     static std::optional<std::string> playFrames(eng::Engine& engine, ScriptPlayer& player,
+                                                 eng::Preferences& prefs,
                                                  const RunOptions& options);
     static bool finished(eng::Engine& engine, const RunOptions& options);
     int closingStatus(const Outcome& outcome, const RunOptions& options) const;

@@ -2,6 +2,7 @@
 // library; main only reads the command line and guards against faults.
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/FleetRun.h"
 #include "app/Runner.h"
 
 #include "content/BuildOrder.h"
@@ -16,6 +17,12 @@ int main(int argc, char** argv) {
     try {
         const app::CommandLine::Parsed parsed =
             app::CommandLine::parse(std::vector<std::string>(argv, argv + argc));
+        if (parsed.fleet) {
+            return app::FleetRun(std::cout, std::cerr).run(*parsed.fleet);
+        }
+        if (!parsed.fleetReports.empty()) {
+            return app::reportFleet(parsed.fleetReports, std::cout, std::cerr);
+        }
         if (parsed.autoplay) {
             app::Autoplay autoplay(content::buildOrder(), std::cout, std::cerr,
                                    content::buildStartupObjects);

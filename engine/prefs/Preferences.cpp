@@ -106,6 +106,14 @@ void Preferences::save() {
     write(busyWait);
 }
 
+void Preferences::reload() {
+    if (!file_) {
+        return;
+    }
+    save();
+    values_ = file_->reread();
+}
+
 std::optional<std::string> Preferences::close() {
     if (!file_ || !dirty_) {
         file_.reset();

@@ -80,6 +80,10 @@ public:
     // once, goes to the log (the same failure once until a save succeeds) and
     // is tried again an interval later.
     void tick(double realSeconds);
+    // Saves, then reads every value back from the file, as a new process
+    // would find them (no-op for an in-memory store). For checking that what
+    // the game keeps survives the file unchanged.
+    void reload();
     static constexpr double autosaveSeconds = 2.0;
 
     bool dirty() const { return dirty_; }

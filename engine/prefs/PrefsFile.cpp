@@ -647,6 +647,16 @@ void PrefsFile::checkSchema() {
 
 // Every row this code could have written is kept; any other is left out and
 // listed with its key and why.
+PrefMap PrefsFile::reread() {
+    Rows rows = readRows();
+    if (!rows.dropped.empty()) {
+        throw std::runtime_error("preferences file " + quotedPath(path_) + ": the row for key " +
+                                 inQuotes(printable(rows.dropped.front().key)) + " " +
+                                 rows.dropped.front().reason);
+    }
+    return std::move(rows.values);
+}
+
 PrefsFile::Rows PrefsFile::readRows() {
     Rows rows;
     Statement query(db_, "SELECT key, kind, ival, fval, sval FROM prefs");

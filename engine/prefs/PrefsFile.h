@@ -43,6 +43,10 @@ public:
     // the file then still holds the previous save.
     void write(const PrefMap& values, std::chrono::milliseconds busyWait);
     const std::string& path() const { return path_; }
+    // Every row as the file holds it now; throws std::runtime_error naming
+    // the file when a row cannot be used (a file this process wrote never
+    // has one).
+    PrefMap reread();
 
 private:
     // What the rows of the file gave.

@@ -204,6 +204,26 @@ TEST_F(PrefsFileTest, ValuesSurviveARestartWithoutAnExplicitSave) {
     EXPECT_EQ(reopened->path(), file());
 }
 
+// A reload writes the store and reads it back: values keep their kind and
+// bits, and the file holds them as a new process would find them.
+TEST_F(PrefsFileTest, ReloadSavesAndReadsBackWhatTheFileHolds) {
+    auto prefs = openClean(file());
+    prefs->setInt("volume", 7);
+    prefs->setFloat("sensitivity", 0.1f);
+    prefs->setString("name", "Ada\nLovelace");
+    prefs->reload();
+    EXPECT_FALSE(prefs->dirty());
+    EXPECT_TRUE(sameEntries(
+        prefs->entries(),
+        Entries{{"name", std::string("Ada\nLovelace")}, {"sensitivity", 0.1f}, {"volume", 7}}));
+    EXPECT_TRUE(sameEntries(openClean(file())->entries(), prefs->entries()));
+
+    Preferences inMemory;
+    inMemory.setInt("volume", 3);
+    inMemory.reload();
+    EXPECT_EQ(inMemory.getInt("volume"), 3) << "a store without a file keeps its values";
+}
+
 TEST_F(PrefsFileTest, KeysThatLookLikeSqlRoundTripLiterally) {
     const std::vector<std::string> keys = {
         "O'Brien",
