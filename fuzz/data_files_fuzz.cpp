@@ -98,6 +98,9 @@ const DataCopy& dataCopy() {
     return copy;
 }
 
+// Whether a builder of the present engine refused its data.
+bool refused = false;
+
 // A builder that lets BadData through to the engine (which reports the
 // scene as failed) and stops at any other exception: a fault of the data
 // must name the file and the field.
@@ -106,6 +109,7 @@ template <class Builder> auto guarded(std::string scene, Builder build) {
         try {
             build(into);
         } catch (const content::BadData&) {
+            refused = true;
             throw;
         } catch (const std::exception& error) {
             fail("building " + scene + " threw something other than BadData: " + error.what());
@@ -125,16 +129,21 @@ eng::SceneRegistry guardedBuildOrder() {
 }
 
 // One engine from process-start state per scene: its first frame builds the
-// startup objects and the scene, the next frames run them.
+// startup objects and the scene, and runs them; the next frames, which only
+// data that was taken can reach, run them on.
 void buildAndRun(std::string_view scene) {
     eng::resetStatics();
     eng::Debug::sink().clear();
     content::DataFolder::use(dataCopy().folder());
     GlobalScripts::CurrLevelIndex = scene == SceneNames::GroupGameplay ? 20 : 8;
+    refused = false;
     eng::Engine engine(guardedBuildOrder());
     engine.onStartup(guarded("the startup objects", content::buildStartupObjects));
     engine.loadScene(scene);
-    engine.runFrames(3);
+    engine.frame();
+    if (!refused) {
+        engine.runFrames(2);
+    }
 }
 
 } // namespace
