@@ -2,6 +2,7 @@
 
 #include "app/Pilot.h"
 #include "app/Printable.h"
+#include "engine/core/Random.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -118,7 +119,14 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
                  "without --prefs); the run must end as it does without");
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
-    run.add_option("--seed", raw.seed, "Seed of the engine's random source")->type_name("N");
+    run.add_option("--seed", raw.seed,
+                   fmt::format("Seed of the engine's random source (default {}). It drives the "
+                               "hunting levels (where creatures spawn and which, how they "
+                               "wander, the slow-motion kill's chance, how bodies fly) and how a "
+                               "downed plane's pieces spin; the snow levels never use it, so it "
+                               "changes nothing there",
+                               eng::Random::defaultSeed))
+        ->type_name("N");
     run.add_option("--jitter", raw.jitter,
                    "Play the script with its times, axis values and drags perturbed from this "
                    "seed")

@@ -3,11 +3,11 @@
 #include "app/Printable.h"
 #include "content/DataFolder.h"
 #include "engine/app/Application.h"
+#include "game/state/GameConfig.h"
 
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #ifndef SNOWBOUND_STREAMING_DIR
@@ -45,11 +45,13 @@ void checkData(const std::string& folder) {
     throw GameFolderError(fmt::format("--data \"{}\": {}", printable(folder), printable(problem)));
 }
 
+// Read as the game will read it, so a file it would refuse stops the run
+// before the first frame.
 void checkConfig(const std::string& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error) || !std::ifstream(file)) {
+    const GameConfig::Read config = GameConfig::read(file);
+    if (config.failed()) {
         throw GameFolderError(
-            fmt::format("--config \"{}\": cannot read this file", printable(file)));
+            fmt::format("--config \"{}\": {}", printable(file), printable(config.problem)));
     }
 }
 

@@ -30,7 +30,8 @@ private:
 
 // Throws GameFolderError naming the option and the path when a folder asked
 // for is no folder, the data folder in use lacks a data file, or the
-// configuration file cannot be read.
+// configuration file cannot be read or is no configuration (GameConfig): too
+// large, no JSON object, a key given twice.
 void checkGameFolders(const GameFolders& folders);
 // Sets them, as absolute paths, for the run.
 void applyGameFolders(const GameFolders& folders, eng::ApplicationState& application);

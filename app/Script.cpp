@@ -1,6 +1,8 @@
 #include "app/Script.h"
 
 #include "app/Printable.h"
+#include "game/state/BoundedFile.h"
+#include "game/state/StrictJson.h"
 
 #include "kits/controls/OnScreenControls.h"
 
@@ -9,16 +11,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <set>
 #include <utility>
 
 namespace app {
@@ -51,62 +48,11 @@ std::string describe(const Json& value) {
     }
 }
 
-// --- keys named twice ---------------------------------------------------------
+// --- the document --------------------------------------------------------------
 
-// The JSON parser keeps the last of two equal keys in an object; a script that
-// names a key twice is refused instead, so no value is dropped unseen.
-class DuplicateKeyCheck {
-public:
-    void onEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-            noteElement();
-            open_.emplace_back(std::set<std::string>{});
-            break;
-        case Json::parse_event_t::array_start:
-            noteElement();
-            open_.emplace_back(std::nullopt);
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            if (!open_.empty()) {
-                open_.pop_back();
-            }
-            break;
-        case Json::parse_event_t::key:
-            noteKey(parsed);
-            break;
-        case Json::parse_event_t::value:
-            noteElement();
-            break;
-        }
-    }
-    const std::optional<std::string>& problem() const { return problem_; }
-
-private:
-    // Counts the elements of the top array, so a problem can name its step.
-    void noteElement() {
-        if (open_.size() == 1 && !open_.front().has_value()) {
-            step_ = elements_++;
-        }
-    }
-    void noteKey(const Json& parsed) {
-        if (problem_ || open_.empty() || !open_.back().has_value() || !parsed.is_string()) {
-            return;
-        }
-        const auto& key = parsed.get_ref<const std::string&>();
-        if (open_.back()->insert(key).second) {
-            return;
-        }
-        const std::string where = step_ && open_.size() > 1 ? fmt::format("step {}: ", *step_) : "";
-        problem_ = fmt::format("{}key {} appears twice in one object", where, inQuotes(key));
-    }
-
-    std::vector<std::optional<std::set<std::string>>> open_; // a key set per open object
-    std::size_t elements_ = 0;
-    std::optional<std::size_t> step_;
-    std::optional<std::string> problem_;
-};
+// A step nests four levels deep at most (the list, the step, a push, its
+// data); deeper text is refused before it costs memory.
+constexpr std::size_t maxNesting = 64;
 
 std::string withoutExceptionTag(std::string_view what) {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
@@ -115,22 +61,26 @@ std::string withoutExceptionTag(std::string_view what) {
                                                                               : what);
 }
 
+// A key named twice is refused rather than one of its values dropped unseen.
+std::string describe(const StrictJson::Error& error) {
+    const std::string where =
+        error.topElement() ? fmt::format("step {}: ", *error.topElement()) : "";
+    if (error.fault() == StrictJson::Error::Fault::KeyTwice) {
+        return fmt::format("{}key {} appears twice in one object", where, inQuotes(error.key()));
+    }
+    return fmt::format("{}arrays and objects nest deeper than {} levels", where,
+                       error.depthLimit());
+}
+
 Json parseJson(std::string_view text, std::string_view origin) {
-    DuplicateKeyCheck duplicates;
-    Json document;
     try {
-        document = Json::parse(text.begin(), text.end(), [&](int, Json::parse_event_t e, Json& p) {
-            duplicates.onEvent(e, p);
-            return true;
-        });
+        return StrictJson::parse<Json>(text, maxNesting);
+    } catch (const StrictJson::Error& error) {
+        throw Script::Error(fmt::format("script {}: {}", inQuotes(origin), describe(error)));
     } catch (const Json::exception& error) {
         throw Script::Error(fmt::format("script {} is not valid JSON: {}", inQuotes(origin),
                                         withoutExceptionTag(error.what())));
     }
-    if (duplicates.problem()) {
-        throw Script::Error(fmt::format("script {}: {}", inQuotes(origin), *duplicates.problem()));
-    }
-    return document;
 }
 
 // --- one step -----------------------------------------------------------------
@@ -703,32 +653,12 @@ ScriptStep readStep(const Json& step, std::size_t index, std::string_view origin
     return ScriptStep{index, at, kind.read(reader)};
 }
 
-// Reads in pieces and stops past the limit, so an endless device or a huge file
-// is refused before it fills the memory (a device reports size 0 to stat).
 std::string readFile(const std::string& path) {
-    const auto fail = [&](std::string_view why) {
-        throw Script::Error(fmt::format("cannot read script {}: {}", inQuotes(path), why));
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        fail("it is a folder");
+    BoundedFile file = BoundedFile::read(path, Script::maxBytes);
+    if (file.failed()) {
+        throw Script::Error(fmt::format("cannot read script {}: {}", inQuotes(path), file.problem));
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(std::strerror(errno));
-    }
-    std::string text;
-    std::array<char, 64 * 1024> piece{};
-    while (in.read(piece.data(), piece.size()), in.gcount() > 0) {
-        text.append(piece.data(), static_cast<std::size_t>(in.gcount()));
-        if (text.size() > Script::maxBytes) {
-            fail(fmt::format("it is larger than {} MiB", Script::maxBytes / (1024 * 1024)));
-        }
-    }
-    if (in.bad()) {
-        fail(std::strerror(errno));
-    }
-    return text;
+    return std::move(file.text);
 }
 
 } // namespace

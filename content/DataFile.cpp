@@ -1,6 +1,7 @@
 #include "content/DataFile.h"
 
 #include "content/DataFolder.h"
+#include "game/state/StrictJson.h"
 
 #include <fmt/format.h>
 
@@ -14,6 +15,27 @@ namespace content {
 using nlohmann::json;
 
 namespace {
+
+// Data files nest a few levels; deeper text is refused as it is read, since
+// each level costs memory and a message showing such a value would recurse
+// through every level.
+constexpr std::size_t maxNesting = 64;
+// A value shown in a message is cut to about this many bytes.
+constexpr std::size_t shownLength = 80;
+
+// The value as JSON, cut short (at a character's start) when it is long.
+std::string shown(const json& value) {
+    std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (text.size() <= shownLength) {
+        return text;
+    }
+    std::size_t cut = shownLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    text.resize(cut);
+    return text + "...";
+}
 
 std::string where(const std::string& file, const std::string& path) {
     return path.empty() ? file : file + ": " + path;
@@ -57,7 +79,7 @@ const json& DataField::expect(json::value_t type, std::string_view what) const {
     const bool wholeNumberWanted = type == json::value_t::number_integer;
     const bool matches = wholeNumberWanted ? value_->is_number_integer() : value_->type() == type;
     if (!matches) {
-        fail(fmt::format("expected {}, found {}", what, value_->dump()));
+        fail(fmt::format("expected {}, found {}", what, shown(*value_)));
     }
     return *value_;
 }
@@ -99,11 +121,11 @@ int DataField::wholeNumber(int min, int max) const {
 
 float DataField::number(float min, float max) const {
     if (!value_->is_number()) {
-        fail(fmt::format("expected a number, found {}", value_->dump()));
+        fail(fmt::format("expected a number, found {}", shown(*value_)));
     }
     const double value = value_->get<double>();
     if (!(value >= min && value <= max)) {
-        fail(fmt::format("{} is outside {}..{}", value_->dump(), min, max));
+        fail(fmt::format("{} is outside {}..{}", shown(*value_), min, max));
     }
     return static_cast<float>(value);
 }
@@ -124,17 +146,20 @@ DataFile::DataFile(std::string name, json json)
     : name_(std::move(name)), json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
 
 DataFile DataFile::load(std::string_view name) {
-    const std::string shown = (DataFolder::path() / name).string();
-    std::ifstream in(shown, std::ios::binary);
+    const std::string path = (DataFolder::path() / name).string();
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw BadData(fmt::format("{}: cannot be read", shown));
+        throw BadData(fmt::format("{}: cannot be read", path));
     }
     std::ostringstream text;
     text << in.rdbuf();
     try {
-        return DataFile(shown, json::parse(text.str()));
-    } catch (const json::parse_error& error) {
-        throw BadData(fmt::format("{}: not JSON: {}", shown, error.what()));
+        return DataFile(path, StrictJson::parse<json>(text.str(), maxNesting));
+    } catch (const StrictJson::Error& error) {
+        throw BadData(fmt::format("{}: {}", path, error.what()));
+    } catch (const json::exception& error) {
+        // A syntax fault, or a number past a double's range.
+        throw BadData(fmt::format("{}: not JSON: {}", path, error.what()));
     }
 }
 

@@ -1,10 +1,8 @@
 #include "game/ads/PolicyPassPhrase.h"
 
 #include "engine/app/Application.h"
-#include "engine/app/WebRequest.h"
 #include "engine/log/Log.h"
-
-#include <nlohmann/json.hpp>
+#include "game/state/GameConfig.h"
 
 #include <cstdlib>
 
@@ -21,26 +19,19 @@ std::optional<std::string> fromEnvironment() {
 // Only the file is named, never what it holds: it carries the secret.
 std::optional<std::string> fromConfigFile(const eng::Component& reader, const std::string& path) {
     auto fault = [&](const std::string& what) {
-        eng::Debug::logError(reader.location() + ": the configuration file " + what);
+        eng::Debug::logError(reader.location() + ": the configuration file " + path + ": " + what);
         return std::nullopt;
     };
-    const eng::LocalFile file = eng::readLocalFile(path);
-    if (file.failed()) {
-        return fault("cannot be used: " + file.error);
+    const GameConfig::Read config = GameConfig::read(path);
+    if (config.failed()) {
+        return fault(config.problem);
     }
-    const nlohmann::json config = nlohmann::json::parse(file.data, nullptr, false);
-    if (config.is_discarded()) {
-        return fault(path + " is not valid JSON");
-    }
-    if (!config.is_object()) {
-        return fault(path + " holds no JSON object");
-    }
-    const auto entry = config.find(std::string(PolicyPassPhrase::ConfigKey));
-    if (entry == config.end()) {
+    const auto entry = config.settings.find(std::string(PolicyPassPhrase::ConfigKey));
+    if (entry == config.settings.end()) {
         return std::nullopt;
     }
     if (!entry->is_string()) {
-        return fault(path + ": \"" + std::string(PolicyPassPhrase::ConfigKey) + "\" is not a text");
+        return fault("\"" + std::string(PolicyPassPhrase::ConfigKey) + "\" is not a text");
     }
     std::string value = entry->get<std::string>();
     if (value.empty()) {

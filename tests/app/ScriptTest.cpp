@@ -60,6 +60,43 @@ INSTANTIATE_TEST_SUITE_P(
                       {"at": 1, "push": {"data": {"k": "1", "k": "2"}}}])",
                   "step 1: key \"k\" appears twice"}));
 
+// A key is checked against the other keys of its own object, at any depth;
+// the step that holds it is named.
+std::string pushDataWith(std::size_t keys, const std::string& last) {
+    std::string data;
+    for (std::size_t i = 0; i < keys; ++i) {
+        data += "\"k" + std::to_string(i) + "\": \"v\", ";
+    }
+    return R"([{"at": 0, "quit": true}, {"at": 0, "quit": true},
+               {"at": 1, "push": {"data": {)" +
+           data + "\"" + last + R"(": "v"}}}])";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysNamedTwice, BadScriptTest,
+    ::testing::Values(
+        BadScript{R"([{"at": 1, "push": {"from": "a", "data": {"x": "1"}, "from": "b"}}])",
+                  "step 0: key \"from\" appears twice in one object"},
+        BadScript{
+            R"([{"at": 1, "call": "A", "on": "B", "args": [{"a": 1, "b": {"a": 2}, "a": 3}]}])",
+            "step 0: key \"a\" appears twice"},
+        BadScript{R"([{"at": 1, "quit": true}, {"at": 2, "a\nb": 1, "a\nb": 2}])",
+                  "step 1: key \"a\\nb\" appears twice"},
+        // Past the size where an object's keys get an index of their own.
+        BadScript{pushDataWith(40, "k0"), "step 2: key \"k0\" appears twice"},
+        BadScript{pushDataWith(40, "k39"), "step 2: key \"k39\" appears twice"},
+        BadScript{R"({"at": 1, "at": 2})", "\"s.json\": key \"at\" appears twice"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Nesting, BadScriptTest,
+    ::testing::Values(BadScript{std::string(65, '[') + std::string(65, ']'),
+                                "step 0: arrays and objects nest deeper than 64 levels"},
+                      BadScript{"[{\"at\": 1, \"quit\": true}, " + std::string(70, '['),
+                                "step 1: arrays and objects nest deeper than 64 levels"},
+                      // At the limit the text is read, and its step refused.
+                      BadScript{std::string(64, '[') + std::string(64, ']'),
+                                "step 0: expected an object, found an array"}));
+
 INSTANTIATE_TEST_SUITE_P(
     ActionFields, BadScriptTest,
     ::testing::Values(
@@ -203,6 +240,31 @@ TEST(ScriptTest, AnAimAtTheBodyNamesTheClassAndNoPart) {
     EXPECT_EQ(body.child, "");
     EXPECT_FALSE(std::get<app::AimAction>(script.steps()[1].action).body)
         << "false is the object's position, as without the key";
+}
+
+// The same key in sibling objects, or at another depth than its twin, is no
+// key named twice; a large object keeps the sender's order.
+TEST(ScriptTest, AKeyMayRecurInOtherObjects) {
+    std::string many;
+    for (int i = 39; i >= 0; --i) {
+        many += "\"k" + std::to_string(i) + "\": \"" + std::to_string(i) + (i > 0 ? "\", " : "\"");
+    }
+    const Script script = Script::parse(R"([
+        {"at": 1, "push": {"from": "x", "data": {"from": "y", "opened": "z"}, "opened": true}},
+        {"at": 2, "touch": [{"x": 1, "y": 2}, {"x": 3, "y": 4, "finger": 5}]},
+        {"at": 3, "push": {"data": {)" + many +
+                                            R"(}}}])",
+                                        "s.json");
+    ASSERT_EQ(script.steps().size(), 3u);
+    const auto& nested = std::get<app::PushAction>(script.steps()[0].action).message;
+    EXPECT_EQ(nested.from, "x");
+    ASSERT_EQ(nested.data.size(), 2u);
+    EXPECT_EQ(nested.data[0], (std::pair<std::string, std::string>{"from", "y"}));
+    EXPECT_EQ(std::get<app::TouchAction>(script.steps()[1].action).touches.size(), 2u);
+    const auto& large = std::get<app::PushAction>(script.steps()[2].action).message.data;
+    ASSERT_EQ(large.size(), 40u);
+    EXPECT_EQ(large.front().first, "k39");
+    EXPECT_EQ(large.back().first, "k0");
 }
 
 TEST(ScriptTest, AnEmptyListIsAScriptWithNoSteps) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,45 @@ TEST_F(DataFolderTest, TheShippedFolderHoldsExactlyTheFilesTheScenesRead) {
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(shipped, listed);
     EXPECT_EQ(DataFolder::problem(DataFolder::byDefault()), "");
+}
+
+// A file the reader refuses as a whole is a BadData naming the file, never
+// another exception or a crash: a number past a double's range once escaped
+// as the parser's own exception, and a value nested 200,000 deep overflowed
+// the stack while its message was written.
+TEST_F(DataFolderTest, AFileThatIsNoDataIsRefusedNamingIt) {
+    const content_testing::DataCopy data;
+    DataFolder::use(data.folder());
+    const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+    const struct {
+        std::string text;
+        std::string problem;
+    } cases[] = {
+        {R"({"packageId": 1e400})", "not JSON: [json.exception.out_of_range.406] number overflow"},
+        {R"({"packageId": [1, 2)", "not JSON: [json.exception.parse_error.101]"},
+        {R"({"packageId": "a", "developerPage": "b", "packageId": "c"})",
+         "key \"packageId\" appears twice in one object"},
+        {R"({"packageId": )" + deep + "}", "arrays and objects nest deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(data.file("store.json"), std::ios::binary | std::ios::trunc) << c.text;
+        EXPECT_THAT(errorOf([] { content::DataFile::load("store.json"); }),
+                    ::testing::StartsWith(data.file("store.json") + ": " + c.problem));
+    }
+}
+
+// A value a field does not take is shown in its message, cut short when long
+// (never inside a character).
+TEST(DataFileTest, AWrongValueIsShownCutShort) {
+    const std::string text = "{\"name\": [\"" + std::string(58, 'a') + "\", \"" +
+                             std::string(16, 'x') + "\u00e9\u00e9\u00e9\"]}";
+    const DataField root = fieldOf(text.c_str());
+    EXPECT_EQ(errorOf([&] { root["name"].text(); }),
+              "content/data/test.json: name: expected a text, found [\"" + std::string(58, 'a') +
+                  "\",\"" + std::string(16, 'x') + "...");
+    const DataField nested = fieldOf(R"({"at": {"x": [1, [2, [3]]]}})");
+    EXPECT_EQ(errorOf([&] { nested["at"].number(0.0f, 1.0f); }),
+              "content/data/test.json: at: expected a number, found {\"x\":[1,[2,[3]]]}");
 }
 
 TEST_F(DataFolderTest, AFolderIsRefusedWhenItIsMissingOrLacksAFile) {

@@ -176,15 +176,18 @@ TEST_P(BadConfigs, NameTheFileButNeverItsContent) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Files, BadConfigs,
-    ::testing::Values(BadConfig{"missing", nullptr, "No such file or directory"},
-                      BadConfig{"not JSON", R"({"policyPassphrase": "Sn0wPolicy!2026x")",
-                                "is not valid JSON"},
-                      BadConfig{"no object", R"(["policyPassphrase", "Sn0wPolicy!2026x"])",
-                                "holds no JSON object"},
-                      BadConfig{"not a text", R"({"policyPassphrase": 16})",
-                                "\"policyPassphrase\" is not a text"},
-                      BadConfig{"without the key", R"({"passphrase": "Sn0wPolicy!2026x"})", ""},
-                      BadConfig{"empty", R"({"policyPassphrase": ""})", ""}),
+    ::testing::Values(
+        BadConfig{"missing", nullptr, "No such file or directory"},
+        BadConfig{"not JSON", R"({"policyPassphrase": "Sn0wPolicy!2026x")", "is not valid JSON"},
+        BadConfig{"no object", R"(["policyPassphrase", "Sn0wPolicy!2026x"])",
+                  "holds no JSON object"},
+        BadConfig{"not a text", R"({"policyPassphrase": 16})",
+                  "\"policyPassphrase\" is not a text"},
+        BadConfig{"key twice",
+                  R"({"policyPassphrase": "Sn0wPolicy!2026x", "policyPassphrase": "x"})",
+                  "key \"policyPassphrase\" appears twice in one object"},
+        BadConfig{"without the key", R"({"passphrase": "Sn0wPolicy!2026x"})", ""},
+        BadConfig{"empty", R"({"policyPassphrase": ""})", ""}),
     [](const auto& info) {
         std::string name = info.param.what;
         std::erase(name, ' ');
