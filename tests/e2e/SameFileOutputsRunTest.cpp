@@ -22,6 +22,7 @@ using e2e_support::Finished;
 using e2e_support::inFolder;
 using e2e_support::runSnowbound;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // A store holding one run's progress, as the next run of the game finds it.
 std::string seededStore(const TempDir& dir) {
@@ -131,13 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "file"}),
     [](const auto& info) { return info.param.name; });
 
+// Two inputs reading one file are never refused for sharing it (no file is
+// both a script and a configuration, so it is refused for what it holds).
 TEST(SameFileRunTest, AScriptAndAConfigMayReadOneFile) {
     const TempDir dir;
     const std::string both = dir.write("both.json", "[]");
     const Finished r = runSnowbound(
         {"run", "--scene", "MainMenu_Snow", "--frames", "1", "--script", both, "--config", both},
         dir);
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.err, Not(HasSubstr("name the same file")));
+    EXPECT_THAT(r.err, HasSubstr("--config \"" + both + "\": it holds no JSON object"));
 }
 
 TEST(SameFileAutoplayRunTest, PrefsAndEventsOnOneStoreAreRefusedAndTheProgressIsKept) {
