@@ -120,14 +120,23 @@ void ScriptPlayer::applyDue(double unscaledSeconds) {
 }
 
 void ScriptPlayer::reportUnapplied(double endedAt) {
+    std::size_t unapplied = 0;
     for (const Pending& pending : steps_) {
         if (!pending.applied) {
-            warn(pending.step, fmt::format("not applied: the run ended at {:.3f} s", endedAt));
+            // A long script cut short names its first steps left, then counts the rest.
+            if (++unapplied <= unappliedNamed) {
+                warn(pending.step, fmt::format("not applied: the run ended at {:.3f} s", endedAt));
+            }
         } else if (!pending.done) {
             warn(pending.step, fmt::format("not done: the run ended at {:.3f} s while it waited "
                                            "for {}",
                                            endedAt, awaited(pending.step)));
         }
+    }
+    if (unapplied > unappliedNamed) {
+        warnings_ << fmt::format("warning: {} more steps not applied: the run ended at {:.3f} s\n",
+                                 unapplied - unappliedNamed, endedAt)
+                  << std::flush;
     }
 }
 

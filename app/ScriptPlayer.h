@@ -61,8 +61,10 @@ public:
     // BadStep at the first step that cannot be carried out, leaving the later
     // ones unapplied.
     void applyDue(double unscaledSeconds);
-    // Warns about each step that the run ended before.
+    // Warns about each step that the run ended before: the first
+    // `unappliedNamed` by name, the rest in one count.
     void reportUnapplied(double endedAt);
+    static constexpr std::size_t unappliedNamed = 20;
     // Refuses each axis step still held that nothing has read; throws
     // BadStep for the first of them when strict.
     void reportUnreadAxes(double endedAt);

@@ -21,6 +21,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -347,6 +349,24 @@ TEST_F(RunnerTest, StepsRunOnceEachWhenDueInFileOrderAfterTheLoadingFrame) {
     EXPECT_THAT(seen, ElementsAre("Controller: awake at level 8 @1", "Controller: a @1",
                                   "Controller: b2 @2", "Controller: b1 @2", "Controller: c @6"));
     EXPECT_EQ(err.str(), "warning: step 4 (at 99): not applied: the run ended at 0.500 s\n");
+}
+
+// A long script cut short names its first steps left and counts the rest,
+// rather than one line per step.
+TEST_F(RunnerTest, StepsLeftAtTheEndAreNamedUpToTwentyThenCounted) {
+    std::string script = "[";
+    for (int i = 0; i < 25; ++i) {
+        script += fmt::format("{}{{\"at\": {}, \"call\": \"Record\", \"on\": \"Probe\", "
+                              "\"args\": [\"x\"]}}",
+                              i == 0 ? "" : ",", 90 + i);
+    }
+    ASSERT_EQ(run(options(10, script + "]")), 0);
+    const std::string warnings = err.str();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 21) << warnings;
+    EXPECT_THAT(warnings, HasSubstr("warning: step 19 (at 109): not applied"));
+    EXPECT_THAT(warnings, Not(HasSubstr("step 20 (at 110)")));
+    EXPECT_THAT(warnings,
+                HasSubstr("warning: 5 more steps not applied: the run ended at 0.500 s\n"));
 }
 
 struct QuitCase {
