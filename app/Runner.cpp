@@ -267,15 +267,6 @@ Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
                StartupBuilder startup)
     : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
-int Runner::listScenes() const {
-    const std::vector<std::string> names = scenes_.names();
-    for (std::size_t position = 0; position < names.size(); ++position) {
-        out_ << position << ' ' << names[position] << '\n';
-    }
-    out_ << std::flush;
-    return 0;
-}
-
 int Runner::run(const RunOptions& options) {
     try {
         const int start = startScene(options);

@@ -78,8 +78,6 @@ public:
         std::vector<std::uint8_t> rgba; // row by row from the bottom
         std::string problem;
     };
-    // Prints the build order, one "POSITION NAME" a line; returns 0.
-    int listScenes() const;
 
 private:
     struct Outcome {

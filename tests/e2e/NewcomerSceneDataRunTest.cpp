@@ -172,4 +172,19 @@ TEST(NewcomerSceneDataRunTest, AutoplayStopsAtTheSceneWithBadDataRatherThanPlayI
     EXPECT_THAT(line["problem"].get<std::string>(), HasSubstr("levels[0].timeLimit"));
 }
 
+// `scenes --levels` reads the data; `--inputs` builds each scene.
+TEST(NewcomerSceneDataRunTest, TheSceneListingRefusesBadDataAndPrintsNoHalfListing) {
+    const DataCopy data;
+    spellOutTimeLimit(data);
+    for (const char* what : {"--levels", "--inputs"}) {
+        SCOPED_TRACE(what);
+        const TempDir dir;
+        const Finished r = runSnowbound({"scenes", what, "--data", data.folder().string()}, dir);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_THAT(r.err, HasSubstr("snowbound scenes: scene \"Snow_GP\""));
+        EXPECT_THAT(r.err, HasSubstr(badTimeLimitOf(data)));
+        EXPECT_EQ(r.out, "");
+    }
+}
+
 } // namespace

@@ -1,24 +1,36 @@
 // An `axis` or `button` step naming an input the scene never reads is warned
-// of once, with the names the scene reads (a strict run stops there).
+// of once, with the names the scene reads (a strict run stops there);
+// `snowbound scenes --levels --inputs` lists those names, the README's table
+// is its output, and the shipped scripts name only what their scenes read.
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using app_testing::TempDir;
 using e2e_support::afterPlay;
 using e2e_support::axisStep;
 using e2e_support::buttonStep;
+using e2e_support::Finished;
 using e2e_support::runScripted;
+using e2e_support::runSnowbound;
 using e2e_support::ScriptedRun;
 using ::testing::HasSubstr;
 using NameJson = nlohmann::json;
+
+const std::filesystem::path sourceTree =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 
 int warningLines(const std::string& err) {
     int count = 0;
@@ -111,6 +123,120 @@ TEST(NewcomerSceneInputsRunTest, TheHuntsFireButtonIsPressedByAButtonStep) {
     ASSERT_EQ(firing.finished.exitCode, 0) << firing.finished.err;
     EXPECT_EQ(firing.dump["hunting"]["bulletCount"].get<int>(),
               idle.dump["hunting"]["bulletCount"].get<int>() - 1);
+}
+
+// Each scene's lines of `scenes --levels --inputs`, as "SCENE | LINE".
+std::vector<std::string> listedLines(const std::string& listing) {
+    std::vector<std::string> rows;
+    std::string scene;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("    ")) {
+            rows.push_back(scene + " | " + line.substr(4));
+        } else {
+            scene = line.substr(line.find(' ') + 1);
+        }
+    }
+    return rows;
+}
+
+// The README table under "| Scene | Levels and inputs |", as "SCENE | LINE".
+std::vector<std::string> readmeRows() {
+    std::istringstream readme(TempDir::read((sourceTree / "README.md").string()));
+    std::vector<std::string> rows;
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line == "| Scene | Levels and inputs |") {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || line.starts_with("|---")) {
+            continue;
+        }
+        if (!line.starts_with("| ")) {
+            break;
+        }
+        rows.push_back(line.substr(2, line.size() - 4));
+    }
+    return rows;
+}
+
+std::string sceneListing() {
+    const TempDir dir;
+    const Finished r = runSnowbound({"scenes", "--levels", "--inputs"}, dir);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+TEST(NewcomerSceneInputsRunTest, TheReadmeTableIsTheSceneListing) {
+    const std::vector<std::string> listed = listedLines(sceneListing());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(readmeRows(), listed);
+}
+
+TEST(NewcomerSceneInputsRunTest, TheListingOptionsAddTheirLinesToThePlainBuildOrder) {
+    const TempDir dir;
+    const Finished plain = runSnowbound({"scenes"}, dir);
+    const Finished levels = runSnowbound({"scenes", "--levels"}, dir);
+    ASSERT_EQ(levels.exitCode, 0) << levels.err;
+    EXPECT_THAT(levels.out, HasSubstr("4 Snow_GP\n    levels 0 to 10\n5 GamePlay\n"));
+    std::string headers;
+    std::istringstream lines(levels.out);
+    for (std::string line; std::getline(lines, line);) {
+        headers += line.starts_with("    ") ? "" : line + "\n";
+    }
+    EXPECT_EQ(headers, plain.out);
+}
+
+// Which names a scene reads, from the listing: "axes", "buttons" and "keys".
+std::map<std::string, std::set<std::string>> namesReadBy(const std::string& scene,
+                                                         const std::string& listing) {
+    std::map<std::string, std::set<std::string>> names;
+    for (const std::string& row : listedLines(listing)) {
+        if (!row.starts_with(scene + " | ")) {
+            continue;
+        }
+        const std::string line = row.substr(scene.size() + 3);
+        const auto colon = line.find("): ");
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string kind = line.substr(0, line.find(' '));
+        std::string rest = line.substr(colon + 3);
+        for (auto open = rest.find('"'); open != std::string::npos; open = rest.find('"')) {
+            const auto close = rest.find('"', open + 1);
+            names[kind].insert(rest.substr(open + 1, close - open - 1));
+            rest = rest.substr(close + 1);
+        }
+    }
+    return names;
+}
+
+// The scene each shipped script plays in: the snow missions' (the first
+// mission's walk through the menus drives only there) or the hunt's.
+std::string sceneOfScript(const std::string& file) {
+    return file.starts_with("hunt_") ? "GamePlay" : "Snow_GP";
+}
+
+TEST(NewcomerSceneInputsRunTest, TheShippedScriptsNameOnlyWhatTheirScenesRead) {
+    const std::string listing = sceneListing();
+    for (const auto& entry : std::filesystem::directory_iterator(SNOWBOUND_SCRIPTS_DIR)) {
+        const std::string file = entry.path().filename().string();
+        SCOPED_TRACE(file);
+        const auto read = namesReadBy(sceneOfScript(file), listing);
+        const NameJson steps = NameJson::parse(TempDir::read(entry.path().string()));
+        for (const NameJson& step : steps) {
+            if (step.contains("axis")) {
+                EXPECT_TRUE(read.at("axes").contains(step["axis"].get<std::string>()))
+                    << step.dump();
+            }
+            if (step.contains("button")) {
+                const std::string button = step["button"].get<std::string>();
+                EXPECT_TRUE(read.contains("buttons") && read.at("buttons").contains(button))
+                    << step.dump();
+            }
+        }
+    }
 }
 
 } // namespace
