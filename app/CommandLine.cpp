@@ -340,6 +340,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     addRunOptions(*run, raw);
     CLI::App* scenes =
         app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
+    SceneListOptions sceneList;
+    scenes->add_flag("--levels", sceneList.levels,
+                     "Under each scene, the level indices it has content for");
+    scenes->add_flag("--inputs", sceneList.inputs,
+                     "Under each scene, the axes, buttons and keys it reads (each scene is built)");
+    scenes
+        ->add_option("--data", sceneList.folders.dataDir,
+                     "Data folder the levels and scenes are read from (as for run)")
+        ->type_name("DIR")
+        ->check(notEmpty());
     AutoplayOptions autoplayOptions;
     RawFleet rawFleet;
     std::optional<std::string> killAt;
@@ -411,7 +421,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (scenes->parsed()) {
         Parsed parsed;
-        parsed.listScenes = true;
+        parsed.scenes = sceneList;
         return parsed;
     }
     try {

@@ -6,6 +6,7 @@
 #include "app/Autoplay.h"
 #include "app/FleetRun.h"
 #include "app/RunOptions.h"
+#include "app/SceneList.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +18,7 @@ class CommandLine {
 public:
     struct Parsed {
         std::optional<RunOptions> run;           // set when a run was asked for
-        bool listScenes = false;                 // `snowbound scenes`: print the build order
+        std::optional<SceneListOptions> scenes;  // `snowbound scenes`: print the build order
         std::optional<AutoplayOptions> autoplay; // `snowbound autoplay`
         std::optional<FleetOptions> fleet;       // `snowbound autoplay --seeds A..B`
         std::vector<std::string> fleetReports;   // `snowbound fleet-report FILE...`

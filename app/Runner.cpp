@@ -12,6 +12,9 @@
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
 
+#include "content/DataFile.h"
+#include "content/DataFolder.h"
+#include "content/SceneLevels.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -100,6 +103,24 @@ std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, const Scr
         err << "warning: " << opened.problem << '\n';
     }
     return std::move(opened.prefs);
+}
+
+// A level the start scene has no content for is refused with the levels it
+// has; so is a level whose data the scene could not read.
+void checkLevel(const RunOptions& options, const std::string& scene) {
+    if (!options.level) {
+        return;
+    }
+    content::SceneLevels levels;
+    try {
+        levels = content::levelsOf(scene);
+    } catch (const content::BadData& error) {
+        throw BadInput(fmt::format("scene \"{}\" cannot be built: {}", scene, error.what()));
+    }
+    if (!levels.has(*options.level)) {
+        throw BadInput(fmt::format("--level {}: {} has no level {}; it has {}", *options.level,
+                                   scene, *options.level, levels.describe()));
+    }
 }
 
 void setStartValues(const RunOptions& options, eng::Preferences& prefs) {
@@ -246,19 +267,12 @@ Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
                StartupBuilder startup)
     : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
-int Runner::listScenes() const {
-    const std::vector<std::string> names = scenes_.names();
-    for (std::size_t position = 0; position < names.size(); ++position) {
-        out_ << position << ' ' << names[position] << '\n';
-    }
-    out_ << std::flush;
-    return 0;
-}
-
 int Runner::run(const RunOptions& options) {
     try {
         const int start = startScene(options);
         checkGameFolders(options.folders);
+        content::DataFolder::use(options.folders.dataDir);
+        checkLevel(options, scenes_.nameAt(start));
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
         const EventsFile events(options.eventsFile);
@@ -275,6 +289,10 @@ int Runner::run(const RunOptions& options) {
         }
         RunSummary::print(outcome.state, out_);
         writeDump(outcome.state, options.dumpFile);
+        if (outcome.failedBuild) {
+            reportLostEvents(options);
+            return refuse(*outcome.failedBuild);
+        }
         writeHeightmap(outcome.heightmap, options.heightmapFile);
         writeTextures(outcome.textures);
         const int status = closingStatus(outcome, options);
@@ -334,6 +352,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
                              std::vector<ScriptStep> steps, eng::Preferences& prefs) {
     eng::EngineSettings settings;
     settings.realStep = options.dt;
+    settings.stopOnFailedBuild = true;
     if (options.seed) {
         settings.seed = *options.seed;
     }
@@ -359,6 +378,12 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     engine.loadScene(startScene);
     Outcome outcome;
     outcome.badStep = playFrames(engine, player, prefs, options);
+    if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
+        outcome.failedBuild =
+            fmt::format("scene \"{}\" failed to build: {}; the run stopped as "
+                        "it loaded, at {:.3f} s",
+                        failed->scene, failed->problem, engine.time().unscaledTime);
+    }
     outcome.state = quitState ? *quitState : StateDump::capture(engine);
     if (!options.heightmapFile.empty()) {
         outcome.heightmap = quitState ? quitHeightmap : activeHeightmap();

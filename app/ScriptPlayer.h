@@ -22,6 +22,12 @@
 // behaviour must read that axis from an input the step put it on
 // (AxisRouting); otherwise the step's value was lost unseen. A step that
 // lets an axis go (value 0) loses nothing and is never refused.
+//
+// An `axis` or `button` step naming an input the scene never reads at all (a
+// misspelt name, a control of another mode) is refused the same way, with the
+// names the scene does read (SceneInputs). The scene is the one the step
+// lands in: the one loaded after the frame that follows it. A step refused
+// for its name is not refused again for its value going unread.
 #include "app/Aimer.h"
 #include "app/AxisRouting.h"
 #include "app/SceneCondition.h"
@@ -104,8 +110,12 @@ private:
         ScriptStep step;
         AxisRouting::Held held;
         std::string scene;
+        bool nameRefused = false; // refused already: no scene reads the name
     };
     void checkAxisRead(const HeldAxis& axis, std::string_view until);
+    void checkNames();
+    bool checkName(const ScriptStep& step);
+    bool nameCheckPending(const ScriptStep& step) const;
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
     eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
     eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
@@ -125,6 +135,7 @@ private:
     std::optional<ScriptStep> guiClick_; // a GUI click waiting for its frame
     AxisRouting axes_;
     std::map<std::string, HeldAxis, std::less<>> heldAxes_; // the last step of each axis
+    std::vector<ScriptStep> namesToCheck_; // axis and button steps applied before the last frame
 };
 
 } // namespace app
