@@ -150,7 +150,7 @@ std::set<std::string> keysOfEveryMode(const DumpPage& page) {
     return keys;
 }
 
-std::string listed(const std::set<std::string>& keys) {
+std::string dumpKeyList(const std::set<std::string>& keys) {
     std::string list;
     for (const std::string& key : keys) {
         list += "  " + key + "\n";
@@ -170,7 +170,7 @@ TEST(NewcomerCliDumpKeysRunTest, ThePageTellsEveryKeyOfEveryModeAndNoOther) {
         }
     }
     EXPECT_TRUE(untold.empty()) << "keys the dump has and docs/dump.md does not tell:\n"
-                                << listed(untold);
+                                << dumpKeyList(untold);
 
     std::set<std::string> unseen;
     std::set<std::string> shippedAfterAll;
@@ -184,10 +184,10 @@ TEST(NewcomerCliDumpKeysRunTest, ThePageTellsEveryKeyOfEveryModeAndNoOther) {
         }
     }
     EXPECT_TRUE(unseen.empty()) << "keys docs/dump.md tells that no dump of any mode has:\n"
-                                << listed(unseen);
+                                << dumpKeyList(unseen);
     EXPECT_TRUE(shippedAfterAll.empty())
         << "keys docs/dump.md says no shipped scene has, which a dump has:\n"
-        << listed(shippedAfterAll);
+        << dumpKeyList(shippedAfterAll);
 }
 
 // The page's own reading rules hold: its maps are keys it tells, and each

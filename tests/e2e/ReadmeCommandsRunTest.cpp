@@ -30,7 +30,7 @@ using e2e_support::runSnowbound;
 
 namespace fs = std::filesystem;
 
-const fs::path sourceTree = fs::path(__FILE__).parent_path().parent_path().parent_path();
+const fs::path readmePagesTree = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
 struct ShownCommand {
     std::string page; // relative to the source tree
@@ -42,7 +42,7 @@ struct ShownCommand {
 // backslash at a line's end continues the command on the next line.
 std::vector<ShownCommand> commandsOf(const std::string& page) {
     std::vector<ShownCommand> found;
-    std::istringstream lines(TempDir::read((sourceTree / page).string()));
+    std::istringstream lines(TempDir::read((readmePagesTree / page).string()));
     bool inShell = false;
     std::vector<ShownCommand> block;
     bool hostsNeeded = false;
@@ -81,7 +81,7 @@ std::vector<ShownCommand> commandsOf(const std::string& page) {
 
 std::vector<ShownCommand> shownCommands() {
     std::vector<std::string> pages{"README.md"};
-    for (const auto& entry : fs::directory_iterator(sourceTree / "docs")) {
+    for (const auto& entry : fs::directory_iterator(readmePagesTree / "docs")) {
         if (entry.path().extension() == ".md") {
             pages.push_back("docs/" + entry.path().filename().string());
         }
@@ -107,7 +107,7 @@ bool longUnderSanitizers(const std::string& command) {
 // A command's own folder: the copy of content/ and the link to the executable.
 Finished runAsShown(const ShownCommand& shown) {
     const TempDir copy;
-    fs::copy(sourceTree / "content", copy.file("content"), fs::copy_options::recursive);
+    fs::copy(readmePagesTree / "content", copy.file("content"), fs::copy_options::recursive);
     fs::create_directories(copy.file("build/app"));
     fs::create_symlink(SNOWBOUND_EXE, copy.file("build/app/snowbound"));
     const TempDir outputs;
