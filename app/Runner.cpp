@@ -32,6 +32,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -261,6 +262,16 @@ void writeTextures(const std::vector<Runner::TexturePicture>& pictures) {
     }
 }
 
+// A length in seconds plays the whole number of frames nearest to it: 1 s of
+// 0.02 s steps is 50 frames, though the 50 float steps add up to a little
+// less than 1 s.
+std::int64_t framesToPlay(const RunOptions& options) {
+    if (options.frames) {
+        return *options.frames;
+    }
+    return std::llround(options.seconds / static_cast<double>(options.dt));
+}
+
 } // namespace
 
 Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
@@ -414,11 +425,7 @@ std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer&
 }
 
 bool Runner::finished(eng::Engine& engine, const RunOptions& options) {
-    if (options.frames) {
-        return static_cast<std::int64_t>(engine.frameCount()) >= *options.frames;
-    }
-    // The same slack as Engine::runFor: frame times are sums of float steps.
-    return engine.time().unscaledTime >= options.seconds - 1e-9;
+    return static_cast<std::int64_t>(engine.frameCount()) >= framesToPlay(options);
 }
 
 } // namespace app

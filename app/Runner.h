@@ -15,8 +15,9 @@
 // Timing: the first frame loads the start scene. Before each later frame the
 // script's steps whose time has come (at <= the unscaled time so far) are
 // applied, in file order, so a step at 0 lands after the loading frame, and
-// its effects run in the frame that follows. The run ends after its frames or
-// seconds, or after the frame in which a quit was asked for.
+// its effects run in the frame that follows. The run ends after its frames
+// (a length in seconds is the whole number of --dt frames nearest to it), or
+// after the frame in which a quit was asked for.
 //
 // A scene whose builder fails (bad data) stops the run as it loads, before
 // any of it comes to life, the first scene's included: exit 2 naming the

@@ -155,6 +155,7 @@ void ScriptPlayer::applyDue(double unscaledSeconds) {
 }
 
 void ScriptPlayer::reportUnapplied(double endedAt) {
+    checkGuiClick(); // one applied before the last frame
     std::size_t unapplied = 0;
     for (const Pending& pending : steps_) {
         if (!pending.applied) {
@@ -382,7 +383,32 @@ void ScriptPlayer::act(const ScriptStep& step, const GuiAction& gui) {
     guiClick_ = step;
 }
 
-// After the frame a GUI click was meant for: refused if no button took it.
+namespace {
+
+// The buttons of the GUI's last pass, for a click that found none of its label.
+std::string guiButtonsDrawn(std::string_view label) {
+    std::vector<std::string> buttons;
+    bool drawnAsLabel = false;
+    for (const eng::GuiDraw& draw : eng::GUI::drawList()) {
+        if (draw.kind == eng::GuiDrawKind::Button) {
+            buttons.push_back("\"" + printable(draw.text) + "\"");
+        }
+        drawnAsLabel = drawnAsLabel || (draw.kind == eng::GuiDrawKind::Label && draw.text == label);
+    }
+    const std::string asLabel = drawnAsLabel ? " (that text was drawn as a label, which takes "
+                                               "no click)"
+                                             : "";
+    if (buttons.empty()) {
+        return "that frame drew no GUI button" + asLabel;
+    }
+    return fmt::format("the buttons drawn in that frame's last pass: {}{}",
+                       fmt::join(buttons, ", "), asLabel);
+}
+
+} // namespace
+
+// After the frame a GUI click was meant for: a label no button of that frame
+// carried is the script's mistake, as a click on a path with no button is.
 void ScriptPlayer::checkGuiClick() {
     if (!guiClick_) {
         return;
@@ -394,7 +420,8 @@ void ScriptPlayer::checkGuiClick() {
     const ScriptStep step = *guiClick_;
     guiClick_.reset();
     if (click.state != eng::GuiClickState::Taken) {
-        refuse(step, "no GUI button " + printable(click.label) + " was drawn");
+        fail(step, "no GUI button \"" + printable(click.label) + "\" was drawn; " +
+                       guiButtonsDrawn(click.label));
     }
 }
 

@@ -12,10 +12,10 @@
 //
 // Two kinds of step cannot be carried out. One the script got wrong (a path or
 // target that does not exist, an operation the object lacks, arguments that do
-// not fit, a push that nobody receives) throws BadStep, and the run stops
-// there. One a player could not do either (pressing a button that is hidden,
-// disabled or locked) is refused with a warning and the run goes on, unless
-// the player is strict, which makes it a BadStep too.
+// not fit, a push that nobody receives, a GUI click on a label no button of
+// its frame carried) throws BadStep, and the run stops there. One a player could not do either
+// (pressing a button that is hidden, disabled or locked) is refused with a warning and the run goes
+// on, unless the player is strict, which makes it a BadStep too.
 //
 // An axis step nothing reads is refused the same way: from the frame it is
 // applied until a later step sets the same axis (or the run ends), some

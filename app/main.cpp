@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
             return app::listScenes(content::buildOrder(), *parsed.scenes, std::cout, std::cerr);
         }
         if (!parsed.run) {
+            std::cout << parsed.help << std::flush;
             (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
             return parsed.exitCode;
         }
