@@ -42,12 +42,7 @@ constexpr int resumeKilledExit = 128 + SIGKILL;
 // nothing else (no frame runs).
 std::string resumeStoreWith(const TempDir& dir, const std::vector<std::string>& prefs) {
     const std::string store = dir.file("prefs.db");
-    std::vector<std::string> args{"run",     "--scene", "MainMenu_Snow", "--frames", "0",
-                                  "--prefs", store};
-    for (const std::string& pref : prefs) {
-        args.insert(args.end(), {"--pref", pref});
-    }
-    const Finished made = runSnowbound(args, dir);
+    const Finished made = e2e_support::saveStore(store, prefs, dir);
     EXPECT_EQ(made.exitCode, 0) << made.err;
     return store;
 }

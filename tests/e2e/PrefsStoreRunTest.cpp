@@ -70,12 +70,7 @@ class PrefsStoreRunTest : public ::testing::Test {
 protected:
     // A store saved by a finished run, holding `prefs` (KEY=INT each).
     void saveFirst(const std::vector<std::string>& prefs) {
-        std::vector<std::string> args{"run",     "--scene", "LevelSelection", "--frames", "2",
-                                      "--prefs", store};
-        for (const std::string& pref : prefs) {
-            args.insert(args.end(), {"--pref", pref});
-        }
-        const Finished first = runSnowbound(args, dir);
+        const Finished first = e2e_support::saveStore(store, prefs, dir, "LevelSelection", "2");
         ASSERT_EQ(first.exitCode, 0) << first.err;
     }
     Finished runLevelList(std::vector<std::string> more) {

@@ -27,9 +27,7 @@ using ::testing::Not;
 // A store holding one run's progress, as the next run of the game finds it.
 std::string seededStore(const TempDir& dir) {
     const std::string store = dir.file("p.db");
-    const Finished seeded = runSnowbound(
-        {"run", "--scene", "MainMenu_Snow", "--frames", "2", "--prefs", store, "--pref", "Tank1=4"},
-        dir);
+    const Finished seeded = e2e_support::saveStore(store, {"Tank1=4"}, dir, "MainMenu_Snow", "2");
     if (seeded.exitCode != 0) {
         throw std::runtime_error("the seeding run failed: " + seeded.err);
     }

@@ -65,6 +65,19 @@ inline Finished runSnowbound(const std::vector<std::string>& args, const app_tes
     return finished;
 }
 
+// A store as a player's earlier sessions left it: a run of `frames` frames
+// in `scene` that saves these KEY=INT integers to `store`.
+inline Finished saveStore(const std::string& store, const std::vector<std::string>& prefs,
+                          const app_testing::TempDir& dir,
+                          const std::string& scene = "MainMenu_Snow",
+                          const std::string& frames = "0") {
+    std::vector<std::string> args{"run", "--scene", scene, "--frames", frames, "--prefs", store};
+    for (const std::string& pref : prefs) {
+        args.insert(args.end(), {"--pref", pref});
+    }
+    return runSnowbound(args, dir);
+}
+
 // `text` with each "@" standing for the test's own folder (its path and a
 // slash), so a table of cases can name files in a folder made per case.
 inline std::string inFolder(std::string text, const app_testing::TempDir& dir) {
