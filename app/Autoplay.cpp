@@ -5,6 +5,7 @@
 #include "app/LostEvents.h"
 #include "app/Pilot.h"
 #include "app/Printable.h"
+#include "app/Screenshots.h"
 
 #include "content/DataFolder.h"
 #include "content/LevelScripts.h"
@@ -174,7 +175,7 @@ struct Autoplay::Played {
 };
 
 Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
-                                        const std::vector<int>& cards) {
+                                        const std::vector<int>& cards, Screenshots& shots) {
     eng::Engine engine(scenes_, {}, &prefs);
     applyGameFolders(options.folders, engine.application());
     if (startup_) {
@@ -183,11 +184,13 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
     Pilot pilot(engine, cards, out_, err_, options.jitter);
     engine.loadScene(0);
     engine.frame();
+    shots.takeDue(engine);
     std::string problem;
     try {
         while (pilot.before(engine.time().unscaledTime) && engine.running()) {
             killWhenDue(options.killAt, engine.time().unscaledTime);
             engine.frame();
+            shots.takeDue(engine);
         }
         reportStop(pilot, engine.running(), err_);
         problem = pilot.gaveUp();
@@ -203,11 +206,13 @@ int Autoplay::run(const AutoplayOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     std::unique_ptr<eng::Preferences> prefs;
     std::vector<int> cards;
+    std::unique_ptr<Screenshots> shots;
     try {
         checkGameFolders(options.folders);
         FileOptions::check(FileOptions::of(options));
         prefs = openStore(options, err_);
         cards = campaignCards(options.folders);
+        shots = std::make_unique<Screenshots>(options.pictures);
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         return badInput;
@@ -220,7 +225,8 @@ int Autoplay::run(const AutoplayOptions& options) {
     if (!options.eventsFile.empty()) {
         kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
     }
-    const Played played = playCampaign(*prefs, options, cards);
+    const Played played = playCampaign(*prefs, options, cards, *shots);
+    const std::vector<std::string> pictureProblems = shots->problems(played.simulated);
     const std::optional<std::string> unsaved = prefs->close();
     if (unsaved) {
         err_ << "snowbound autoplay: " << *unsaved << '\n';
@@ -235,7 +241,12 @@ int Autoplay::run(const AutoplayOptions& options) {
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
     }
-    const int exitCode = unsaved || lostEvents ? badInput : played.wonCampaign ? 0 : notAllWon;
+    for (const std::string& problem : pictureProblems) {
+        err_ << "snowbound autoplay: " << problem << '\n';
+    }
+    const int exitCode = unsaved || lostEvents || !pictureProblems.empty() ? badInput
+                         : played.wonCampaign                              ? 0
+                                                                           : notAllWon;
     if (!options.jsonFile.empty() &&
         !writeCampaignLine(options.jsonFile,
                            campaignLine(options, played.missions, played.simulated, real, exitCode,

@@ -10,6 +10,7 @@
 // won, 3 when a mission was lost or the pilot gave up (every wait is
 // bounded), 2 for a file that cannot be used.
 #include "app/GameFolders.h"
+#include "app/PictureOptions.h"
 #include "engine/scene/SceneRegistry.h"
 
 #include <cstdint>
@@ -26,6 +27,8 @@ class Scene;
 
 namespace app {
 
+class Screenshots;
+
 struct AutoplayOptions {
     std::string prefsFile;  // empty: a fresh store in memory
     std::string eventsFile; // empty: no events file
@@ -37,6 +40,7 @@ struct AutoplayOptions {
     // from this seed mixed with the mission's level.
     std::optional<std::uint64_t> jitter;
     std::string jsonFile; // empty: no JSON line; else the campaign as one (FleetReport)
+    PictureOptions pictures;
 };
 
 class Autoplay {
@@ -53,7 +57,7 @@ private:
     // Runs the engine with the pilot until the campaign is won, a mission
     // lost or the pilot gives up.
     Played playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
-                        const std::vector<int>& cards);
+                        const std::vector<int>& cards, Screenshots& shots);
 
     eng::SceneRegistry scenes_;
     StartupBuilder startup_;
