@@ -10,6 +10,7 @@
 #include <cstring>
 
 #if SNOWBOUND_RENDERER
+#include "app/ScreenshotView.h"
 #include "engine/render/gl/OffscreenRenderer.h"
 #include "engine/render/gl/RendererUnavailable.h"
 #endif
@@ -42,7 +43,9 @@ public:
             cannotDraw(options.screenshots.front(), error.what());
         }
     }
-    eng::gl::Picture draw(eng::Engine& engine) { return offscreen_->draw(engine); }
+    eng::gl::Picture draw(eng::Engine& engine) {
+        return offscreen_->draw(engine, screenshotView(engine));
+    }
 
 private:
     std::unique_ptr<eng::gl::OffscreenRenderer> offscreen_;

@@ -128,11 +128,11 @@ TEST(ScreenshotRun, AutoplayTakesItsPicturesAsItPlays) {
     SNOWBOUND_SKIP_WITHOUT_OFFSCREEN();
     const TempDir dir;
     // Killed part way, as kill -9 would: the picture before is on disk.
-    const e2e_support::Finished run = runSnowbound(
-        inFolder({"autoplay", "--picture-size", "64x36", "--screenshot", "0.2=@menu.png",
-                  "--kill-at", "0.5"},
-                 dir),
-        dir);
+    const e2e_support::Finished run =
+        runSnowbound(inFolder({"autoplay", "--picture-size", "64x36", "--screenshot",
+                               "0.2=@menu.png", "--kill-at", "0.5"},
+                              dir),
+                     dir);
     EXPECT_NE(run.exitCode, 0);
     const PngSize size = pngSize(dir.file("menu.png"));
     EXPECT_EQ(size.width, 64);

@@ -61,8 +61,10 @@ namespace eng::gl {
     X(GLint, glGetUniformLocation, (GLuint, const GLchar*))                                        \
     X(void, glUniform1i, (GLint, GLint))                                                           \
     X(void, glUniform1f, (GLint, GLfloat))                                                         \
+    X(void, glUniform2fv, (GLint, GLsizei, const GLfloat*))                                        \
     X(void, glUniform3fv, (GLint, GLsizei, const GLfloat*))                                        \
     X(void, glUniform4fv, (GLint, GLsizei, const GLfloat*))                                        \
+    X(void, glUniformMatrix3fv, (GLint, GLsizei, GLboolean, const GLfloat*))                       \
     X(void, glUniformMatrix4fv, (GLint, GLsizei, GLboolean, const GLfloat*))                       \
     X(void, glGenTextures, (GLsizei, GLuint*))                                                     \
     X(void, glDeleteTextures, (GLsizei, const GLuint*))                                            \

@@ -3,6 +3,7 @@
 #include "engine/render/gl/DriverAllocations.h"
 #include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/OffscreenContext.h"
+#include "engine/render/gl/SceneDrawer.h"
 
 #include <stdexcept>
 #include <string>
@@ -19,20 +20,23 @@ int checkedSide(int side, const char* which) {
     return side;
 }
 
-// What shows where nothing is drawn.
-constexpr float skyColour[] = {0.55f, 0.70f, 0.86f, 1.0f};
-
 } // namespace
 
 struct OffscreenRenderer::Parts {
     OffscreenContext context;
     FrameTarget target;
+    SceneDrawer scene;
 
-    Parts(int width, int height) : target(makeTarget(context, width, height)) {}
+    Parts(int width, int height)
+        : target(makeTarget(context, width, height)), scene(makeDrawer(context)) {}
 
     static FrameTarget makeTarget(const OffscreenContext& context, int width, int height) {
         const DriverAllocations driver;
         return FrameTarget(context.gl(), width, height);
+    }
+    static SceneDrawer makeDrawer(const OffscreenContext& context) {
+        const DriverAllocations driver;
+        return SceneDrawer(context.gl());
     }
 };
 
@@ -41,16 +45,37 @@ OffscreenRenderer::OffscreenRenderer(int width, int height)
 
 OffscreenRenderer::~OffscreenRenderer() = default;
 
-Picture OffscreenRenderer::draw(Engine& /*engine*/) {
-    const GlFunctions& gl = parts_->context.gl();
+Picture OffscreenRenderer::draw(Engine& engine) {
+    return draw(engine, activeView(engine));
+}
+
+Picture OffscreenRenderer::draw(Engine& engine, const ViewSource& view) {
     {
         const DriverAllocations driver;
         parts_->target.bind();
-        gl.glClearColor(skyColour[0], skyColour[1], skyColour[2], skyColour[3]);
-        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gl.glFinish();
+        parts_->scene.draw(engine, view, parts_->target.width(), parts_->target.height());
+        parts_->context.gl().glFinish();
     }
     return parts_->target.read();
+}
+
+std::optional<OffscreenRenderer::TerrainUpdate>
+OffscreenRenderer::lastTerrainUpdate(const TerrainData& data) const {
+    const TerrainMesh* mesh = parts_->scene.terrainMeshOf(data);
+    if (mesh == nullptr) {
+        return std::nullopt;
+    }
+    const TerrainMesh::Update& update = mesh->lastUpdate();
+    return TerrainUpdate{update.rows, update.bytesSent, update.rowBytes};
+}
+
+std::optional<OffscreenRenderer::TerrainTriangles>
+OffscreenRenderer::terrainTriangles(const TerrainData& data, Vec3 eye) const {
+    const TerrainMesh* mesh = parts_->scene.terrainMeshOf(data);
+    if (mesh == nullptr) {
+        return std::nullopt;
+    }
+    return TerrainTriangles{mesh->trianglesDrawn(eye), mesh->wholeTriangles()};
 }
 
 std::string OffscreenRenderer::rendererName() const {

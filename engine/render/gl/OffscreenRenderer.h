@@ -4,13 +4,17 @@
 // the engine's state and never changes it. Not a single GL type shows here,
 // so the runner can hold one without seeing OpenGL.
 #include "engine/render/gl/Picture.h"
+#include "engine/render/gl/SceneView.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace eng {
 class Engine;
-}
+class TerrainData;
+} // namespace eng
 
 namespace eng::gl {
 
@@ -26,9 +30,27 @@ public:
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // The picture of the engine's state as it is now.
+    // The picture of the engine's state as it is now, seen by its active
+    // camera (SceneView.h), or from `view`.
     Picture draw(Engine& engine);
+    Picture draw(Engine& engine, const ViewSource& view);
     std::string rendererName() const;
+
+    // What the last picture sent of a terrain's heights (none for a terrain
+    // not drawn yet): the rows of vertices, their bytes, and one row's.
+    struct TerrainUpdate {
+        int rows = 0;
+        std::uint64_t bytesSent = 0;
+        std::uint64_t rowBytes = 0;
+    };
+    std::optional<TerrainUpdate> lastTerrainUpdate(const TerrainData& data) const;
+    // Triangles the terrain is drawn with from `eye` (in the terrain's space),
+    // and at full detail.
+    struct TerrainTriangles {
+        int drawn = 0;
+        int whole = 0;
+    };
+    std::optional<TerrainTriangles> terrainTriangles(const TerrainData& data, Vec3 eye) const;
 
 private:
     struct Parts;
