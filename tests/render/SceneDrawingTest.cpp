@@ -34,7 +34,7 @@ int difference(Picture::Pixel a, Picture::Pixel b) {
 }
 
 // A camera at (0, 0, -10) looking along +z, over whatever `build` adds.
-class DrawnScene : public testing_support::EngineTest {
+class DrawnScene : public render_testing::OffscreenEngineTest<64, 36> {
 protected:
     Picture shoot(const std::function<void(eng::Scene&)>& build) {
         eng::SceneRegistry scenes;
@@ -49,23 +49,6 @@ protected:
         engine().frame();
         return renderer().draw(engine());
     }
-    eng::gl::OffscreenRenderer& renderer() { return *renderer_; }
-
-    void SetUp() override {
-        testing_support::EngineTest::SetUp();
-        auto made = render_testing::makeOffscreen(shotWidth, shotHeight);
-        if (auto* reason = std::get_if<std::string>(&made)) {
-            GTEST_SKIP() << *reason;
-        }
-        renderer_ = std::move(std::get<std::unique_ptr<eng::gl::OffscreenRenderer>>(made));
-    }
-    void TearDown() override {
-        testing_support::EngineTest::TearDown();
-        renderer_.reset();
-    }
-
-private:
-    std::unique_ptr<eng::gl::OffscreenRenderer> renderer_;
 };
 
 eng::GameObject& body(eng::Scene& scene, const char* name) {
@@ -224,6 +207,9 @@ protected:
     }
     void SetUp() override {
         DrawnScene::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         std::vector<float> flat(65u * 65u, 0.5f);
         data_->setHeights(0, 0, 65, 65, flat);
     }

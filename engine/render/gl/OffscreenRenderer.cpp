@@ -4,6 +4,7 @@
 #include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/OffscreenContext.h"
 #include "engine/render/gl/SceneDrawer.h"
+#include "engine/render/gl/UiDrawer.h"
 
 #include <stdexcept>
 #include <string>
@@ -26,17 +27,19 @@ struct OffscreenRenderer::Parts {
     OffscreenContext context;
     FrameTarget target;
     SceneDrawer scene;
+    UiDrawer ui;
 
     Parts(int width, int height)
-        : target(makeTarget(context, width, height)), scene(makeDrawer(context)) {}
+        : target(makeTarget(context, width, height)), scene(makeDrawer<SceneDrawer>(context)),
+          ui(makeDrawer<UiDrawer>(context)) {}
 
     static FrameTarget makeTarget(const OffscreenContext& context, int width, int height) {
         const DriverAllocations driver;
         return FrameTarget(context.gl(), width, height);
     }
-    static SceneDrawer makeDrawer(const OffscreenContext& context) {
+    template <class Drawer> static Drawer makeDrawer(const OffscreenContext& context) {
         const DriverAllocations driver;
-        return SceneDrawer(context.gl());
+        return Drawer(context.gl());
     }
 };
 
@@ -54,6 +57,7 @@ Picture OffscreenRenderer::draw(Engine& engine, const ViewSource& view) {
         const DriverAllocations driver;
         parts_->target.bind();
         parts_->scene.draw(engine, view, parts_->target.width(), parts_->target.height());
+        parts_->ui.draw(engine, parts_->target.width(), parts_->target.height());
         parts_->context.gl().glFinish();
     }
     return parts_->target.read();

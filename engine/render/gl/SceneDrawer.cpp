@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/TextureUpload.h"
 #include "engine/render/gl/UnitShapes.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
@@ -161,18 +162,9 @@ struct SceneDrawer::Texture {
     const GlFunctions& gl;
     GLuint id = 0;
 
-    Texture(const GlFunctions& functions, const Texture2D& texture) : gl(functions) {
-        gl.glGenTextures(1, &id);
-        gl.glBindTexture(GL_TEXTURE_2D, id);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Texel rows run from the bottom, as OpenGL reads them.
-        gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-                        GL_UNSIGNED_BYTE, texture.rawData().data());
-    }
+    Texture(const GlFunctions& functions, const Texture2D& texture)
+        : gl(functions), id(uploadTexture(gl, texture.width(), texture.height(),
+                                          texture.rawData().data(), TextureEdges::Repeat)) {}
     ~Texture() { gl.glDeleteTextures(1, &id); }
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

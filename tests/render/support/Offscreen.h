@@ -4,6 +4,7 @@
 // with that reason printed.
 #include "engine/render/gl/OffscreenRenderer.h"
 #include "engine/render/gl/RendererUnavailable.h"
+#include "tests/support/TestEngine.h"
 
 #include <memory>
 #include <string>
@@ -39,3 +40,32 @@ makeOffscreen(int width, int height) {
             GTEST_SKIP() << *reason;                                                               \
         }                                                                                          \
     } while (false)
+
+namespace render_testing {
+
+// A test over a real engine (testing_support::EngineTest) with an offscreen
+// renderer of the given size, skipped with the reason where there is none.
+template <int Width, int Height> class OffscreenEngineTest : public testing_support::EngineTest {
+protected:
+    static constexpr int pictureWidth = Width;
+    static constexpr int pictureHeight = Height;
+
+    void SetUp() override {
+        testing_support::EngineTest::SetUp();
+        auto made = makeOffscreen(Width, Height);
+        if (auto* reason = std::get_if<std::string>(&made)) {
+            GTEST_SKIP() << *reason;
+        }
+        renderer_ = std::move(std::get<std::unique_ptr<eng::gl::OffscreenRenderer>>(made));
+    }
+    void TearDown() override {
+        testing_support::EngineTest::TearDown();
+        renderer_.reset();
+    }
+    eng::gl::OffscreenRenderer& renderer() { return *renderer_; }
+
+private:
+    std::unique_ptr<eng::gl::OffscreenRenderer> renderer_;
+};
+
+} // namespace render_testing
