@@ -1,5 +1,6 @@
 #include "engine/render/gl/GpuMesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace eng::gl {
@@ -12,7 +13,7 @@ const void* offsetOf(std::size_t bytes) {
 } // namespace
 
 GpuMesh::GpuMesh(const GlFunctions& gl, const MeshData& data)
-    : gl_(gl), indexCount_(data.indices.size()) {
+    : gl_(gl), data_(data), indexCount_(data.indices.size()) {
     gl_.glGenVertexArrays(1, &vertexArray_);
     gl_.glBindVertexArray(vertexArray_);
     gl_.glGenBuffers(1, &vertexBuffer_);
@@ -42,6 +43,8 @@ GpuMesh::~GpuMesh() {
 }
 
 void GpuMesh::replaceVertices(std::size_t first, std::span<const Vertex> vertices) {
+    std::copy(vertices.begin(), vertices.end(),
+              data_.vertices.begin() + static_cast<std::ptrdiff_t>(first));
     const auto bytes = static_cast<GLsizeiptr>(vertices.size_bytes());
     gl_.glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     gl_.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)), bytes,

@@ -25,10 +25,13 @@ public:
     void draw(std::size_t first, std::size_t count) const;
 
     std::size_t indexCount() const { return indexCount_; }
+    // What the GPU holds, kept for measuring a frame against its floor.
+    const MeshData& data() const { return data_; }
     std::uint64_t bytesUploaded() const { return bytesUploaded_; }
 
 private:
     const GlFunctions& gl_;
+    MeshData data_;
     GLuint vertexArray_ = 0;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;

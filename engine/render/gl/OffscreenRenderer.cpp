@@ -28,6 +28,9 @@ struct OffscreenRenderer::Parts {
     FrameTarget target;
     SceneDrawer scene;
     UiDrawer ui;
+    bool keepTriangles = false;
+    MeshData kept;
+    std::unique_ptr<GpuMesh> floor;
 
     Parts(int width, int height)
         : target(makeTarget(context, width, height)), scene(makeDrawer<SceneDrawer>(context)),
@@ -56,11 +59,41 @@ Picture OffscreenRenderer::draw(Engine& engine, const ViewSource& view) {
     {
         const DriverAllocations driver;
         parts_->target.bind();
+        if (parts_->keepTriangles) {
+            parts_->kept = {};
+            parts_->scene.captureInto(&parts_->kept);
+        }
         parts_->scene.draw(engine, view, parts_->target.width(), parts_->target.height());
+        if (parts_->keepTriangles) {
+            parts_->scene.captureInto(nullptr);
+            parts_->floor = std::make_unique<GpuMesh>(parts_->context.gl(), parts_->kept);
+            parts_->keepTriangles = false;
+        }
         parts_->ui.draw(engine, parts_->target.width(), parts_->target.height());
         parts_->context.gl().glFinish();
     }
     return parts_->target.read();
+}
+
+void OffscreenRenderer::keepNextTriangles() {
+    parts_->keepTriangles = true;
+}
+
+Picture OffscreenRenderer::drawFloor(const ViewSource& view) {
+    {
+        const DriverAllocations driver;
+        parts_->target.bind();
+        if (parts_->floor) {
+            parts_->scene.drawInOneCall(*parts_->floor, view, parts_->target.width(),
+                                        parts_->target.height());
+        }
+        parts_->context.gl().glFinish();
+    }
+    return parts_->target.read();
+}
+
+std::size_t OffscreenRenderer::floorTriangles() const {
+    return parts_->floor ? parts_->floor->indexCount() / 3 : 0;
 }
 
 std::optional<OffscreenRenderer::TerrainUpdate>
@@ -71,15 +104,6 @@ OffscreenRenderer::lastTerrainUpdate(const TerrainData& data) const {
     }
     const TerrainMesh::Update& update = mesh->lastUpdate();
     return TerrainUpdate{update.rows, update.bytesSent, update.rowBytes};
-}
-
-std::optional<OffscreenRenderer::TerrainTriangles>
-OffscreenRenderer::terrainTriangles(const TerrainData& data, Vec3 eye) const {
-    const TerrainMesh* mesh = parts_->scene.terrainMeshOf(data);
-    if (mesh == nullptr) {
-        return std::nullopt;
-    }
-    return TerrainTriangles{mesh->trianglesDrawn(eye), mesh->wholeTriangles()};
 }
 
 std::string OffscreenRenderer::rendererName() const {

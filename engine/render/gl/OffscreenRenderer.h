@@ -44,13 +44,13 @@ public:
         std::uint64_t rowBytes = 0;
     };
     std::optional<TerrainUpdate> lastTerrainUpdate(const TerrainData& data) const;
-    // Triangles the terrain is drawn with from `eye` (in the terrain's space),
-    // and at full detail.
-    struct TerrainTriangles {
-        int drawn = 0;
-        int whole = 0;
-    };
-    std::optional<TerrainTriangles> terrainTriangles(const TerrainData& data, Vec3 eye) const;
+
+    // For measuring a frame against its floor: the next picture also keeps
+    // every triangle it draws, and drawFloor() then draws those triangles
+    // from the same view out of one static buffer with one call.
+    void keepNextTriangles();
+    Picture drawFloor(const ViewSource& view);
+    std::size_t floorTriangles() const;
 
 private:
     struct Parts;

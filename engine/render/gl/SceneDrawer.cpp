@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace eng::gl {
@@ -185,11 +186,29 @@ SceneDrawer::SceneDrawer(const GlFunctions& gl)
 SceneDrawer::~SceneDrawer() = default;
 
 void SceneDrawer::draw(Engine& engine, const ViewSource& source, int width, int height) {
+    forgetGoneAssets();
+    if (const std::optional<ViewPoint> view = begin(source, width, height)) {
+        drawTerrains(*view);
+        drawObjects(engine, source);
+    }
+    gl_.glBindVertexArray(0);
+}
+
+void SceneDrawer::drawInOneCall(const GpuMesh& triangles, const ViewSource& source, int width,
+                                int height) {
+    if (begin(source, width, height)) {
+        setModel(Mat4(1.0f));
+        setMaterial(nullptr, snowColour);
+        triangles.draw();
+    }
+    gl_.glBindVertexArray(0);
+}
+
+std::optional<ViewPoint> SceneDrawer::begin(const ViewSource& source, int width, int height) {
     gl_.glClearColor(skyColour.r, skyColour.g, skyColour.b, 1.0f);
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    forgetGoneAssets();
     if (source.pose == nullptr) {
-        return;
+        return std::nullopt;
     }
     const ViewPoint view =
         viewFrom(source, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
@@ -206,12 +225,11 @@ void SceneDrawer::draw(Engine& engine, const ViewSource& source, int width, int 
     const Vec2 fog(view.farPlane * fogStartShare, view.farPlane);
     gl_.glUniform2fv(program_.uniform("fogRange"), 1, glm::value_ptr(fog));
     gl_.glUniform1i(program_.uniform("mainTexture"), 0);
-    drawTerrains(view);
-    drawObjects(engine, source);
-    gl_.glBindVertexArray(0);
+    return view;
 }
 
 void SceneDrawer::setModel(const Mat4& model) {
+    model_ = model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     gl_.glUniformMatrix4fv(program_.uniform("model"), 1, GL_FALSE, glm::value_ptr(model));
     gl_.glUniformMatrix3fv(program_.uniform("normalMatrix"), 1, GL_FALSE,
@@ -253,7 +271,11 @@ void SceneDrawer::drawTerrains(const ViewPoint& view) {
         gl_.glUniform1i(program_.uniform("shadeByHeight"), 1);
         const Vec2 heights(origin.y + kept.copy->lowest(), origin.y + kept.copy->highest());
         gl_.glUniform2fv(program_.uniform("heightRange"), 1, glm::value_ptr(heights));
-        kept.copy->draw(view.eye - origin);
+        const Mat4 fromTerrain = view.projection * view.view * glm::translate(Mat4(1.0f), origin);
+        kept.copy->visibleRanges(view.eye - origin, fromTerrain, ranges_);
+        for (const TerrainMesh::Range& range : ranges_) {
+            drawRange(kept.copy->mesh(), range.first, range.count);
+        }
     }
 }
 
@@ -302,7 +324,7 @@ bool SceneDrawer::drawRenderer(const GameObject& object, const Mat4& world) {
     setModel(world);
     for (std::size_t sub = 0; sub < mesh.subMeshes.size(); ++sub) {
         setMaterial(renderer->drawnMaterial(sub), colourOf(object));
-        mesh.draw(mesh.subMeshes[sub].first, mesh.subMeshes[sub].second);
+        drawRange(mesh, mesh.subMeshes[sub].first, mesh.subMeshes[sub].second);
     }
     return true;
 }
@@ -313,7 +335,8 @@ void SceneDrawer::drawCollider(const Collider& collider, const Mat4& world, Vec3
     if (shape.isTriangleMesh()) {
         setModel(world);
         setMaterial(nullptr, colour);
-        meshFor(shape.mesh).draw();
+        const GpuMesh& mesh = meshFor(shape.mesh);
+        drawRange(mesh, 0, mesh.indexCount());
         return;
     }
     switch (shape.kind) {
@@ -343,7 +366,26 @@ void SceneDrawer::drawCollider(const Collider& collider, const Mat4& world, Vec3
 void SceneDrawer::drawShape(const GpuMesh& mesh, const Mat4& model, Vec3 colour) {
     setModel(model);
     setMaterial(nullptr, colour);
-    mesh.draw();
+    drawRange(mesh, 0, mesh.indexCount());
+}
+
+void SceneDrawer::drawRange(const GpuMesh& mesh, std::size_t first, std::size_t count) {
+    mesh.draw(first, count);
+    if (capture_ != nullptr) {
+        capture(mesh, first, count);
+    }
+}
+
+void SceneDrawer::capture(const GpuMesh& mesh, std::size_t first, std::size_t count) {
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model_)));
+    const MeshData& data = mesh.data();
+    for (std::size_t i = first; i < first + count && i < data.indices.size(); ++i) {
+        Vertex vertex = data.vertices[data.indices[i]];
+        vertex.position = Vec3(model_ * glm::vec4(vertex.position, 1.0f));
+        vertex.normal = normals * vertex.normal;
+        capture_->indices.push_back(static_cast<std::uint32_t>(capture_->vertices.size()));
+        capture_->vertices.push_back(vertex);
+    }
 }
 
 const SceneDrawer::UploadedMesh& SceneDrawer::meshFor(const std::shared_ptr<const Mesh>& mesh) {

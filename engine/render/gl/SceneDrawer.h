@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -48,6 +49,12 @@ public:
     // The terrain meshes kept, for the update figures.
     const TerrainMesh* terrainMeshOf(const TerrainData& data) const;
 
+    // The floor a frame is measured against: these triangles (in world
+    // space) from the same view, one buffer, one call.
+    void drawInOneCall(const GpuMesh& triangles, const ViewSource& source, int width, int height);
+    // While set, every triangle drawn is also added here, in world space.
+    void captureInto(MeshData* triangles) { capture_ = triangles; }
+
 private:
     template <class Asset, class Copy> struct Kept {
         std::weak_ptr<const Asset> asset;
@@ -57,6 +64,8 @@ private:
     struct Texture;
     struct UploadedMesh;
 
+    // Clears to the sky and sets the view; nothing when there is no pose.
+    std::optional<ViewPoint> begin(const ViewSource& source, int width, int height);
     void drawObjects(Engine& engine, const ViewSource& source);
     void drawTree(const GameObject& object, const ViewSource& source);
     void drawObject(const GameObject& object, bool withColliders);
@@ -65,6 +74,8 @@ private:
     bool drawRenderer(const GameObject& object, const Mat4& world);
     void drawCollider(const Collider& collider, const Mat4& world, Vec3 colour);
     void drawShape(const GpuMesh& mesh, const Mat4& model, Vec3 colour);
+    void drawRange(const GpuMesh& mesh, std::size_t first, std::size_t count);
+    void capture(const GpuMesh& mesh, std::size_t first, std::size_t count);
     void setMaterial(const Material* material, Vec3 fallback);
     void setModel(const Mat4& model);
     const UploadedMesh& meshFor(const std::shared_ptr<const Mesh>& mesh);
@@ -79,6 +90,9 @@ private:
     std::map<const void*, Kept<TerrainData, TerrainMesh>> terrains_;
     std::map<const void*, Kept<Mesh, UploadedMesh>> meshes_;
     std::map<const void*, Kept<Texture2D, Texture>> textures_;
+    std::vector<TerrainMesh::Range> ranges_;
+    Mat4 model_{1.0f};
+    MeshData* capture_ = nullptr;
 };
 
 } // namespace eng::gl

@@ -12,6 +12,28 @@ namespace {
 // each step further away halves the samples.
 constexpr float fullDetailSides = 2.0f;
 
+// Outside when all eight corners lie beyond one side of the clip volume.
+bool outsideView(Vec3 low, Vec3 high, const glm::mat4& viewProjection) {
+    glm::vec4 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y,
+                          (i & 4) ? high.z : low.z);
+        corners[i] = viewProjection * glm::vec4(corner, 1.0f);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        for (const float side : {-1.0f, 1.0f}) {
+            bool allBeyond = true;
+            for (const glm::vec4& c : corners) {
+                allBeyond = allBeyond && side * c[axis] > c.w;
+            }
+            if (allBeyond) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 TerrainMesh::TerrainMesh(const GlFunctions& gl, const TerrainData& data)
@@ -70,6 +92,10 @@ MeshData TerrainMesh::build() {
             const int width = std::min(chunkCells, cells - x0);
             const int depth = std::min(chunkCells, cells - z0);
             Chunk chunk;
+            chunk.low =
+                Vec3(static_cast<float>(x0) * cell_.x, 0.0f, static_cast<float>(z0) * cell_.y);
+            chunk.high = Vec3(static_cast<float>(x0 + width) * cell_.x, 0.0f,
+                              static_cast<float>(z0 + depth) * cell_.y);
             chunk.side = static_cast<float>(std::max(width, depth)) * std::max(cell_.x, cell_.y);
             chunk.centre =
                 Vec3((static_cast<float>(x0) + 0.5f * static_cast<float>(width)) * cell_.x,
@@ -146,33 +172,16 @@ int TerrainMesh::levelFor(const Chunk& chunk, Vec3 eye) const {
     return level;
 }
 
-void TerrainMesh::draw(Vec3 eye) const {
+void TerrainMesh::visibleRanges(Vec3 eye, const glm::mat4& viewProjection,
+                                std::vector<Range>& out) const {
+    out.clear();
     for (const Chunk& chunk : chunks_) {
-        const Range& range = chunk.levels[levelFor(chunk, eye)];
-        mesh_->draw(range.first, range.count);
+        const Vec3 low(chunk.low.x, lowest_, chunk.low.z);
+        const Vec3 high(chunk.high.x, highest_, chunk.high.z);
+        if (!outsideView(low, high, viewProjection)) {
+            out.push_back(chunk.levels[levelFor(chunk, eye)]);
+        }
     }
-}
-
-void TerrainMesh::drawWhole() const {
-    for (const Chunk& chunk : chunks_) {
-        mesh_->draw(chunk.levels[0].first, chunk.levels[0].count);
-    }
-}
-
-int TerrainMesh::trianglesDrawn(Vec3 eye) const {
-    std::size_t indices = 0;
-    for (const Chunk& chunk : chunks_) {
-        indices += chunk.levels[levelFor(chunk, eye)].count;
-    }
-    return static_cast<int>(indices / 3);
-}
-
-int TerrainMesh::wholeTriangles() const {
-    std::size_t indices = 0;
-    for (const Chunk& chunk : chunks_) {
-        indices += chunk.levels[0].count;
-    }
-    return static_cast<int>(indices / 3);
 }
 
 } // namespace eng::gl

@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/GpuMesh.h"
 
+#include <glm/mat4x4.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -28,11 +30,15 @@ public:
     // Follows the data's heights: re-sends the changed rows, if any;
     // lastUpdate() then says what this call sent.
     void update(const TerrainData& data);
-    // Every chunk at the level its distance from `eye` (in the terrain's
-    // space) calls for.
-    void draw(Vec3 eye) const;
-    // Every chunk at full detail.
-    void drawWhole() const;
+    struct Range {
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    // The index ranges to draw: every chunk inside the view (`viewProjection`
+    // from the terrain's space) at the level its distance from `eye` (in the
+    // terrain's space) calls for.
+    void visibleRanges(Vec3 eye, const glm::mat4& viewProjection, std::vector<Range>& out) const;
+    const GpuMesh& mesh() const { return *mesh_; }
 
     // The lowest and highest height in metres, for shading by height.
     float lowest() const { return lowest_; }
@@ -46,15 +52,11 @@ public:
     const Update& lastUpdate() const { return lastUpdate_; }
     std::uint64_t bytesUploaded() const { return mesh_->bytesUploaded(); }
     std::uint64_t changes() const { return changes_; }
-    int trianglesDrawn(Vec3 eye) const;
-    int wholeTriangles() const;
 
 private:
-    struct Range {
-        std::size_t first = 0;
-        std::size_t count = 0;
-    };
     struct Chunk {
+        Vec3 low{0}; // the corners of its box (heights: the whole map's range)
+        Vec3 high{0};
         Vec3 centre{0};
         float side = 0.0f;
         Range levels[TerrainMesh::levels];
