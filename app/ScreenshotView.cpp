@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "game/hunting/ViewCamera.h"
+#include "kits/vehicle/ShowcaseCamera.h"
 #include "kits/vehicle/VehicleCamera.h"
 
 #include <string_view>
@@ -53,7 +54,8 @@ bool showsAView(const eng::GameObject& object) {
 
 bool drivesTheView(const eng::GameObject& object) {
     const auto* rig = object.getComponent<kits::vehicle::VehicleCamera>();
-    return rig != nullptr && rig->enabled();
+    const auto* showcase = object.getComponent<kits::vehicle::ShowcaseCamera>();
+    return (rig != nullptr && rig->enabled()) || (showcase != nullptr && showcase->enabled());
 }
 
 } // namespace
