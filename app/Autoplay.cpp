@@ -97,6 +97,14 @@ void printTable(const std::vector<PlayedMission>& missions, const Progress& prog
         << std::flush;
 }
 
+// A scene the campaign came to could not be built (its data is wrong): the
+// campaign stops there rather than play a half-built scene.
+std::string failedBuildMessage(const eng::FailedBuild& failed, double at) {
+    return fmt::format("scene \"{}\" failed to build: {}; the campaign stopped as it loaded, at "
+                       "{:.3f} s",
+                       failed.scene, failed.problem, at);
+}
+
 // The test hook: the process ends at once, with nothing written or flushed,
 // as it would under kill -9.
 void killWhenDue(const std::optional<double>& killAt, double now) {
@@ -171,12 +179,15 @@ struct Autoplay::Played {
     std::vector<PlayedMission> missions;
     bool wonCampaign = false;
     double simulated = 0.0;
-    std::string problem; // why the campaign stopped short, when it did
+    std::string problem;      // why the campaign stopped short, when it did
+    bool failedBuild = false; // a scene's data could not be built: bad input
 };
 
 Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
                                         const std::vector<int>& cards, Screenshots& shots) {
-    eng::Engine engine(scenes_, {}, &prefs);
+    eng::EngineSettings settings;
+    settings.stopOnFailedBuild = true;
+    eng::Engine engine(scenes_, settings, &prefs);
     applyGameFolders(options.folders, engine.application());
     if (startup_) {
         engine.onStartup(startup_);
@@ -192,14 +203,19 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
             engine.frame();
             shots.takeDue(engine);
         }
-        reportStop(pilot, engine.running(), err_);
-        problem = pilot.gaveUp();
+        if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
+            problem = failedBuildMessage(*failed, engine.time().unscaledTime);
+            err_ << "snowbound autoplay: " << problem << '\n' << std::flush;
+        } else {
+            reportStop(pilot, engine.running(), err_);
+            problem = pilot.gaveUp();
+        }
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         problem = error.what();
     }
     return Played{pilot.missions(), pilot.wonCampaign(), engine.time().unscaledTime,
-                  std::move(problem)};
+                  std::move(problem), engine.failedBuild().has_value()};
 }
 
 int Autoplay::run(const AutoplayOptions& options) {
@@ -244,9 +260,8 @@ int Autoplay::run(const AutoplayOptions& options) {
     for (const std::string& problem : pictureProblems) {
         err_ << "snowbound autoplay: " << problem << '\n';
     }
-    const int exitCode = unsaved || lostEvents || !pictureProblems.empty() ? badInput
-                         : played.wonCampaign                              ? 0
-                                                                           : notAllWon;
+    const bool badFiles = unsaved || lostEvents || played.failedBuild || !pictureProblems.empty();
+    const int exitCode = badFiles ? badInput : played.wonCampaign ? 0 : notAllWon;
     if (!options.jsonFile.empty() &&
         !writeCampaignLine(options.jsonFile,
                            campaignLine(options, played.missions, played.simulated, real, exitCode,

@@ -8,7 +8,8 @@
 // won; on a store whose campaign is won it says so and plays nothing. Prints
 // one line per mission and a closing table; returns 0 when the campaign ends
 // won, 3 when a mission was lost or the pilot gave up (every wait is
-// bounded), 2 for a file that cannot be used.
+// bounded), 2 for a file that cannot be used or a scene whose data fails its
+// build (the campaign stops as that scene loads).
 #include "app/GameFolders.h"
 #include "app/PictureOptions.h"
 #include "engine/scene/SceneRegistry.h"

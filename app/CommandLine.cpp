@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -80,40 +81,52 @@ void addFolderOptions(CLI::App& command, GameFolders& folders) {
 
 void addRunOptions(CLI::App& run, RawRun& raw) {
     RunOptions& o = raw.options;
-    auto* scene = run.add_option("--scene", o.scene, "Scene to start in")->type_name("NAME");
-    auto* fromStart =
-        run.add_flag("--from-start", o.fromStart, "Start at build position 0 instead of --scene");
+    auto* scene = run.add_option("--scene", o.scene,
+                                 "Scene to start in (snowbound scenes lists them); this or "
+                                 "--from-start is required")
+                      ->type_name("NAME");
+    auto* fromStart = run.add_flag("--from-start", o.fromStart,
+                                   "Start at build position 0, the first screen, as the game does");
     scene->excludes(fromStart);
-    run.add_option("--level", raw.level, "Level index set before the scene loads")->type_name("N");
+    run.add_option("--level", raw.level,
+                   "Level index set before the scene loads (each scene's levels: snowbound "
+                   "scenes --levels)")
+        ->type_name("N");
     run.add_option("--pref", raw.prefs, "Saved integer set before the start (repeatable)")
         ->type_name("KEY=INT")
         ->allow_extra_args(false);
     run.add_option("--prefs", o.prefsFile,
-                   "Preferences store file (default: a fresh one in memory)")
+                   "Preferences store file, SQLite (default: a fresh one in memory)")
         ->type_name("FILE")
         ->check(notEmpty());
-    run.add_option("--script", o.scriptFile, "JSON script of timed steps")
+    run.add_option("--script", o.scriptFile,
+                   "JSON script of timed steps, the player's inputs (docs/scripts.md)")
         ->type_name("FILE")
         ->check(notEmpty());
     auto* seconds = run.add_option("--seconds", raw.seconds,
-                                   "Real seconds to run, at most 10^9 frames (default 5)")
+                                   "Seconds of unscaled game time to run, the whole number of "
+                                   "--dt frames nearest to it (default 5; at most 10^9 frames)")
                         ->type_name("S");
     auto* frames =
-        run.add_option("--frames", raw.frames, "Frames to run (at most 10^9)")->type_name("N");
+        run.add_option("--frames", raw.frames, "Frames to run, 0 to 10^9")->type_name("N");
     seconds->excludes(frames);
-    run.add_option("--dt", raw.dt, "Real step per frame in seconds, 0.0001 to 1 (default 1/60)")
+    run.add_option("--dt", raw.dt,
+                   "Unscaled seconds per frame, 0.0001 to 1 (default 1/60); a pause or slow "
+                   "motion scales the game's time, not this")
         ->type_name("S");
     run.add_option("--events", o.eventsFile, "Append analytics events to this file")
         ->type_name("FILE")
         ->check(notEmpty());
     run.add_option("--heightmap", o.heightmapFile,
                    "Write the active terrain's heights at the end as a 16-bit grey PNG")
+        ->type_name("FILE.png")
         ->check(notEmpty());
     run.add_option("--texture", raw.textures,
                    "Write the main texture of the renderer on the object at PATH at the end as "
                    "a PNG (repeatable)")
         ->type_name("PATH=FILE.png");
-    run.add_option("--dump", o.dumpFile, "Write the final state as JSON to this file")
+    run.add_option("--dump", o.dumpFile,
+                   "Write the final state as JSON to this file (its keys: docs/dump.md)")
         ->type_name("FILE")
         ->check(notEmpty());
     run.add_flag("--heavy", o.heavy,
@@ -304,9 +317,10 @@ void readLength(RawRun& raw) {
             parseNumber("--frames", *raw.frames, "a whole number", std::int64_t{0}, maxFrames);
     }
     if (raw.seconds) {
-        const double longest = static_cast<double>(maxFrames) * o.dt;
+        // Whole seconds, so the bound the message gives is one that is taken.
+        const double longest = std::floor(static_cast<double>(maxFrames) * o.dt);
         o.seconds = parseNumber("--seconds", *raw.seconds, "a number of seconds", 0.0, longest,
-                                fmt::format(" ({} frames of {} s)", maxFrames, o.dt));
+                                fmt::format(" (10^9 frames of {:g} s)", o.dt));
     }
 }
 
@@ -340,6 +354,71 @@ CommandLine::Parsed exitWith(int code, std::string message) {
     return parsed;
 }
 
+// The project's version and, when the build was configured in a git
+// checkout, the commit it was configured at.
+std::string versionText() {
+    constexpr std::string_view commit = SNOWBOUND_COMMIT;
+    return commit.empty() ? fmt::format("snowbound {}", SNOWBOUND_VERSION)
+                          : fmt::format("snowbound {} (commit {})", SNOWBOUND_VERSION, commit);
+}
+
+constexpr const char* programFooter =
+    "snowbound COMMAND --help shows a command's options. A run starts in a scene\n"
+    "(--scene NAME; snowbound scenes lists them, snowbound scenes --levels their\n"
+    "levels) or at the first screen (--from-start); one of the two is required.\n"
+    "Scripts are told in docs/scripts.md, the dump in docs/dump.md, the data files\n"
+    "and the rest in README.md.\n"
+    "\n"
+    "Exit status: 0 done (a run finished, a quit included; every mission won);\n"
+    "2 bad arguments, a bad script or step, or a file that cannot be read or\n"
+    "written; 3 autoplay or fleet-report: a mission lost or the pilot gave up;\n"
+    "1 internal fault.";
+
+constexpr const char* runFooter =
+    "One of --scene NAME and --from-start is required. The script's \"at\" times are\n"
+    "unscaled seconds, as --seconds and --dt are; the log's times are the game's\n"
+    "scaled time. Scripts: docs/scripts.md; the dump: docs/dump.md.\n"
+    "\n"
+    "Exit status: 0 finished (a quit included); 2 bad arguments, a bad script or\n"
+    "step, or a file that cannot be read or written; 1 internal fault.";
+
+constexpr const char* autoplayFooter =
+    "Exit status: 0 every mission won (or won before); 3 a mission lost or the pilot\n"
+    "gave up; 2 bad arguments or a file that cannot be read or written; 1 internal\n"
+    "fault.";
+
+constexpr const char* fleetReportFooter =
+    "Exit status: 0 every campaign won every mission; 3 a campaign lost or missed a\n"
+    "mission; 2 a file that cannot be read, a line it cannot read or a seed reported\n"
+    "twice; 1 internal fault.";
+
+// Placeholders, headings, --version and the footers, once every command is added.
+void finishHelp(CLI::App& app) {
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+    app.set_version_flag("--version", versionText(), "Print the version and exit");
+    app.footer(programFooter);
+    for (CLI::App* command : app.get_subcommands({})) {
+        command->group("Commands");
+        if (command->get_name() == "run") {
+            command->footer(runFooter);
+        } else if (command->get_name() == "autoplay") {
+            command->footer(autoplayFooter);
+        } else if (command->get_name() == "fleet-report") {
+            command->footer(fleetReportFooter);
+        }
+    }
+}
+
+// A bare `snowbound` did nothing: the help for the reader, on stdout, and a
+// failing status for the script that lost its command word.
+CommandLine::Parsed noCommand(const CLI::App& app) {
+    CommandLine::Parsed parsed =
+        exitWith(badCommandLine, "snowbound: no command given; the commands are: run, scenes, "
+                                 "autoplay, fleet-report\n");
+    parsed.help = app.help();
+    return parsed;
+}
+
 } // namespace
 
 CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
@@ -352,6 +431,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     addRunOptions(*run, raw);
     CLI::App* scenes =
         app.add_subcommand("scenes", "Print the scenes in build order, one POSITION NAME a line");
+    SceneListOptions sceneList;
+    scenes->add_flag("--levels", sceneList.levels,
+                     "Under each scene, the level indices it has content for");
+    scenes->add_flag("--inputs", sceneList.inputs,
+                     "Under each scene, the axes, buttons and keys it reads (each scene is built)");
+    scenes
+        ->add_option("--data", sceneList.folders.dataDir,
+                     "Data folder the levels and scenes are read from (as for run)")
+        ->type_name("DIR")
+        ->check(notEmpty());
     AutoplayOptions autoplayOptions;
     RawFleet rawFleet;
     std::optional<std::string> killAt;
@@ -362,9 +451,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     autoplay
         ->add_option("--prefs", autoplayOptions.prefsFile,
                      "Keep the preferences in this SQLite file (default: a fresh store)")
+        ->type_name("FILE")
         ->check(notEmpty());
     autoplay
         ->add_option("--events", autoplayOptions.eventsFile, "Append analytics events to this file")
+        ->type_name("FILE")
         ->check(notEmpty());
     addFolderOptions(*autoplay, autoplayOptions.folders);
     addFleetOptions(*autoplay, autoplayOptions, rawFleet);
@@ -381,11 +472,15 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         ->required()
         ->check(notEmpty());
 
-    if (args.size() > 1 && !args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
+    finishHelp(app);
+    if (args.size() <= 1) {
+        return noCommand(app);
+    }
+    if (!args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
         args[1] != "autoplay" && args[1] != "fleet-report") {
         return exitWith(badCommandLine,
                         fmt::format("snowbound: unknown command \"{}\"; the commands are: run, "
-                                    "scenes, autoplay, fleet-report (see --help)\n",
+                                    "scenes, autoplay, fleet-report (see snowbound --help)\n",
                                     printable(args[1])));
     }
     // CLI11 takes the arguments last first, without the program name.
@@ -430,7 +525,7 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     }
     if (scenes->parsed()) {
         Parsed parsed;
-        parsed.listScenes = true;
+        parsed.scenes = sceneList;
         return parsed;
     }
     try {

@@ -56,9 +56,12 @@ std::vector<std::string> savedKeys(const Json& prefs) {
 void RunSummary::print(const Json& state, std::ostream& out) {
     const std::string scene =
         state["scene"].is_string() ? state["scene"].get<std::string>() : "none";
-    out << fmt::format("-- end: scene {} at frame {}, time {:.3f}, time scale {}\n",
-                       printable(scene), state.value("frame", 0), state.value("time", 0.0),
-                       state.value("timeScale", 1.0f));
+    // The game's clock stops at a pause and crawls in slow motion; the
+    // unscaled one is the one script steps and --seconds count in.
+    out << fmt::format(
+        "-- end: scene {} at frame {}, time {:.3f}, unscaled time {:.3f}, time scale {}\n",
+        printable(scene), state.value("frame", 0), state.value("time", 0.0),
+        state.value("unscaledTime", 0.0), state.value("timeScale", 1.0f));
     out << "-- on screen: " << joined(onScreen(state.value("objects", Json::array()))) << '\n';
     out << "-- saved: " << joined(savedKeys(state.value("prefs", Json::object()))) << '\n';
     out << "-- analytics: " << joined(state.value("analytics", std::vector<std::string>{})) << '\n';

@@ -13,6 +13,9 @@
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
 
+#include "content/DataFile.h"
+#include "content/DataFolder.h"
+#include "content/SceneLevels.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -30,6 +33,7 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -101,6 +105,24 @@ std::unique_ptr<eng::Preferences> openPrefs(const RunOptions& options, const Scr
         err << "warning: " << opened.problem << '\n';
     }
     return std::move(opened.prefs);
+}
+
+// A level the start scene has no content for is refused with the levels it
+// has; so is a level whose data the scene could not read.
+void checkLevel(const RunOptions& options, const std::string& scene) {
+    if (!options.level) {
+        return;
+    }
+    content::SceneLevels levels;
+    try {
+        levels = content::levelsOf(scene);
+    } catch (const content::BadData& error) {
+        throw BadInput(fmt::format("scene \"{}\" cannot be built: {}", scene, error.what()));
+    }
+    if (!levels.has(*options.level)) {
+        throw BadInput(fmt::format("--level {}: {} has no level {}; it has {}", *options.level,
+                                   scene, *options.level, levels.describe()));
+    }
 }
 
 void setStartValues(const RunOptions& options, eng::Preferences& prefs) {
@@ -241,25 +263,28 @@ void writeTextures(const std::vector<Runner::TexturePicture>& pictures) {
     }
 }
 
+// A length in seconds plays the whole number of frames nearest to it: 1 s of
+// 0.02 s steps is 50 frames, though the 50 float steps add up to a little
+// less than 1 s.
+std::int64_t framesToPlay(const RunOptions& options) {
+    if (options.frames) {
+        return *options.frames;
+    }
+    return std::llround(options.seconds / static_cast<double>(options.dt));
+}
+
 } // namespace
 
 Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
                StartupBuilder startup)
     : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
-int Runner::listScenes() const {
-    const std::vector<std::string> names = scenes_.names();
-    for (std::size_t position = 0; position < names.size(); ++position) {
-        out_ << position << ' ' << names[position] << '\n';
-    }
-    out_ << std::flush;
-    return 0;
-}
-
 int Runner::run(const RunOptions& options) {
     try {
         const int start = startScene(options);
         checkGameFolders(options.folders);
+        content::DataFolder::use(options.folders.dataDir);
+        checkLevel(options, scenes_.nameAt(start));
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
         Screenshots shots(options.pictures);
@@ -277,6 +302,10 @@ int Runner::run(const RunOptions& options) {
         }
         RunSummary::print(outcome.state, out_);
         writeDump(outcome.state, options.dumpFile);
+        if (outcome.failedBuild) {
+            reportLostEvents(options);
+            return refuse(*outcome.failedBuild);
+        }
         writeHeightmap(outcome.heightmap, options.heightmapFile);
         writeTextures(outcome.textures);
         const int status = closingStatus(outcome, options);
@@ -347,6 +376,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
                              Screenshots& shots) {
     eng::EngineSettings settings;
     settings.realStep = options.dt;
+    settings.stopOnFailedBuild = true;
     if (options.seed) {
         settings.seed = *options.seed;
     }
@@ -373,6 +403,12 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     Outcome outcome;
     outcome.badStep = playFrames(engine, player, prefs, options, shots);
     outcome.pictureProblems = shots.problems(engine.time().unscaledTime);
+    if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
+        outcome.failedBuild =
+            fmt::format("scene \"{}\" failed to build: {}; the run stopped as "
+                        "it loaded, at {:.3f} s",
+                        failed->scene, failed->problem, engine.time().unscaledTime);
+    }
     outcome.state = quitState ? *quitState : StateDump::capture(engine);
     if (!options.heightmapFile.empty()) {
         outcome.heightmap = quitState ? quitHeightmap : activeHeightmap();
@@ -405,11 +441,7 @@ std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer&
 }
 
 bool Runner::finished(eng::Engine& engine, const RunOptions& options) {
-    if (options.frames) {
-        return static_cast<std::int64_t>(engine.frameCount()) >= *options.frames;
-    }
-    // The same slack as Engine::runFor: frame times are sums of float steps.
-    return engine.time().unscaledTime >= options.seconds - 1e-9;
+    return static_cast<std::int64_t>(engine.frameCount()) >= framesToPlay(options);
 }
 
 } // namespace app

@@ -5,7 +5,8 @@
 // argument, a bad script or a file that cannot be written. Anything else that
 // goes wrong is thrown to the caller.
 //
-// Checked before any frame: the scene, the whole script, that the dump,
+// Checked before any frame: the scene, the level (the start scene must have
+// content for it), the whole script, that the dump,
 // events, preferences and picture files can be written where they are named,
 // and that none of them names the same file as another file option. A step
 // that turns out bad during the run stops it after the frames so far; an
@@ -14,8 +15,14 @@
 // Timing: the first frame loads the start scene. Before each later frame the
 // script's steps whose time has come (at <= the unscaled time so far) are
 // applied, in file order, so a step at 0 lands after the loading frame, and
-// its effects run in the frame that follows. The run ends after its frames or
-// seconds, or after the frame in which a quit was asked for.
+// its effects run in the frame that follows. The run ends after its frames
+// (a length in seconds is the whole number of --dt frames nearest to it), or
+// after the frame in which a quit was asked for.
+//
+// A scene whose builder fails (bad data) stops the run as it loads, before
+// any of it comes to life, the first scene's included: exit 2 naming the
+// scene and the fault, after the summary and the dump of the state then (no
+// scene loaded).
 //
 // Dump and summary: after a quit they show the state as the quit began (after
 // the quit hooks, before the scene is torn down); otherwise the state after
@@ -73,13 +80,12 @@ public:
         std::vector<std::uint8_t> rgba; // row by row from the bottom
         std::string problem;
     };
-    // Prints the build order, one "POSITION NAME" a line; returns 0.
-    int listScenes() const;
 
 private:
     struct Outcome {
         nlohmann::ordered_json state;             // for the summary and the dump
         std::optional<std::string> badStep;       // the step that stopped the run
+        std::optional<std::string> failedBuild;   // the scene whose build stopped the run
         std::optional<Heightmap> heightmap;       // when asked for and a terrain is active
         std::vector<TexturePicture> textures;     // one per --texture, in order
         std::vector<std::string> pictureProblems; // --screenshot files not written

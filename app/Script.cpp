@@ -31,20 +31,27 @@ std::string inQuotes(std::string_view text) {
     return "\"" + printable(text) + "\"";
 }
 
+// Texts longer than this are cut short in messages.
+constexpr std::size_t longestTextShown = 40;
+
+// The value a message refuses, as the script wrote it: a number, true, false,
+// null or a text (cut short past 40 characters); a list or an object by its
+// kind.
 std::string describe(const Json& value) {
     switch (value.type()) {
     case Json::value_t::object:
         return "an object";
     case Json::value_t::array:
         return "an array";
-    case Json::value_t::string:
-        return "a text";
-    case Json::value_t::boolean:
-        return value.get<bool>() ? "true" : "false";
-    case Json::value_t::null:
-        return "null";
+    case Json::value_t::string: {
+        const std::string& text = value.get_ref<const std::string&>();
+        return text.size() <= longestTextShown
+                   ? inQuotes(text)
+                   : inQuotes(text.substr(0, longestTextShown)) + "... (a text of " +
+                         std::to_string(text.size()) + " bytes)";
+    }
     default:
-        return "a number";
+        return value.dump();
     }
 }
 
@@ -210,8 +217,7 @@ double readSeconds(const StepReader& reader, std::string_view key, std::string_v
     const Json& value = reader.require(key);
     if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0.0) {
         reader.fail(fmt::format("{} must be a number of seconds above 0 ({}), found {}",
-                                inQuotes(key), what,
-                                value.is_number() ? value.dump() : describe(value)));
+                                inQuotes(key), what, describe(value)));
     }
     return value.get<double>();
 }
@@ -278,8 +284,7 @@ std::optional<float> readAngleBound(const StepReader& reader, const Json& until,
     if (!found->is_number() || !std::isfinite(found->get<double>()) ||
         std::fabs(found->get<double>()) > maxDegrees) {
         reader.fail(fmt::format("until {} must be a number of degrees within ±{}, found {}",
-                                inQuotes(key), maxDegrees,
-                                found->is_number() ? found->dump() : describe(*found)));
+                                inQuotes(key), maxDegrees, describe(*found)));
     }
     return found->get<float>();
 }
@@ -449,8 +454,9 @@ float readCoordinate(const StepReader& reader, const Json& touch, std::string_vi
     const auto found = touch.find(key);
     if (found == touch.end() || !found->is_number() || !std::isfinite(found->get<double>()) ||
         std::abs(found->get<double>()) > maxPixels) {
-        reader.fail(fmt::format("{} {} must be a number of pixels within ±{}", what, inQuotes(key),
-                                maxPixels));
+        reader.fail(fmt::format("{} {} must be a number of pixels within ±{}, found {}", what,
+                                inQuotes(key), maxPixels,
+                                found == touch.end() ? std::string("nothing") : describe(*found)));
     }
     return found->get<float>();
 }
@@ -464,7 +470,8 @@ ScriptAction readTouch(const StepReader& reader) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& touch = list[i];
         if (!touch.is_object()) {
-            reader.fail(fmt::format("touch {} must be an object with x, y and phase", i));
+            reader.fail(fmt::format("touch {} must be an object with x, y and phase, found {}", i,
+                                    describe(touch)));
         }
         for (const auto& [key, value] : touch.items()) {
             if (key != "x" && key != "y" && key != "phase" && key != "finger") {
@@ -477,7 +484,8 @@ ScriptAction readTouch(const StepReader& reader) {
         if (const auto finger = touch.find("finger"); finger != touch.end()) {
             if (!finger->is_number_integer() || finger->get<long long>() < 0 ||
                 finger->get<long long>() > 99) {
-                reader.fail("touch \"finger\" must be a whole number from 0 to 99");
+                reader.fail("touch \"finger\" must be a whole number from 0 to 99, found " +
+                            describe(*finger));
             }
             t.fingerId = finger->get<int>();
         }

@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include "app/Printable.h"
+#include "app/SceneInputs.h"
 
 #include "kits/controls/HuntingControls.h"
 #include "kits/flightkit/FlightControls.h"
@@ -48,6 +49,39 @@ std::string describeMismatch(const eng::Behaviour& behaviour, const CallAction& 
     }
     return fmt::format("{}.{} takes {}, not {}", behaviour.typeName(), printable(call.operation),
                        aritiesOf(behaviour, call.operation), call.args.size());
+}
+
+// The name an axis or button step holds, or none for other steps.
+const std::string* inputName(const ScriptStep& step) {
+    if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
+        return &axis->axis;
+    }
+    if (const auto* button = std::get_if<ButtonAction>(&step.action)) {
+        return &button->button;
+    }
+    return nullptr;
+}
+
+// Why the scene does not take the step's name, with what it reads instead;
+// empty when it reads that name.
+std::string unreadName(const ScriptStep& step, eng::Scene& scene) {
+    const SceneInputs inputs = SceneInputs::of(scene);
+    using Kind = SceneInputs::Kind;
+    if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
+        if (inputs.readsAxis(axis->axis)) {
+            return {};
+        }
+        return fmt::format("scene {} reads no axis \"{}\"; its axes are: {}", scene.name(),
+                           printable(axis->axis), SceneInputs::quoted(inputs.namesOf(Kind::Axis)));
+    }
+    const auto& button = std::get<ButtonAction>(step.action);
+    if (inputs.readsButton(button.button)) {
+        return {};
+    }
+    return fmt::format("scene {} reads no button \"{}\"; its buttons are: {}; its keys: {}",
+                       scene.name(), printable(button.button),
+                       SceneInputs::quoted(inputs.namesOf(Kind::Button)),
+                       SceneInputs::quoted(inputs.namesOf(Kind::Key)));
 }
 
 // "step 3 (at 1.5)", as the script reader names a step.
@@ -104,6 +138,7 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, eng::Engine& engine,
 // A closed-loop step holds back the steps after it in the file until it is done.
 void ScriptPlayer::applyDue(double unscaledSeconds) {
     checkGuiClick();
+    checkNames();
     for (Pending& pending : steps_) {
         if (!pending.applied && pending.step.at <= unscaledSeconds + timeSlack) {
             start(pending, unscaledSeconds);
@@ -120,6 +155,7 @@ void ScriptPlayer::applyDue(double unscaledSeconds) {
 }
 
 void ScriptPlayer::reportUnapplied(double endedAt) {
+    checkGuiClick(); // one applied before the last frame
     std::size_t unapplied = 0;
     for (const Pending& pending : steps_) {
         if (!pending.applied) {
@@ -143,6 +179,9 @@ void ScriptPlayer::reportUnapplied(double endedAt) {
 void ScriptPlayer::start(Pending& pending, double now) {
     pending.applied = true;
     pending.since = now;
+    if (inputName(pending.step) != nullptr) {
+        namesToCheck_.push_back(pending.step);
+    }
     if (closesTheLoop(pending.step)) {
         goOn(pending, now);
         return;
@@ -231,6 +270,7 @@ bool ScriptPlayer::buttonLive(const std::string& path) const {
 }
 
 void ScriptPlayer::reportUnreadAxes(double endedAt) {
+    checkNames();
     const std::string until = fmt::format("until the run ended at {:.3f} s", endedAt);
     std::map<std::string, HeldAxis, std::less<>> held;
     held.swap(heldAxes_);
@@ -243,12 +283,49 @@ void ScriptPlayer::reportUnreadAxes(double endedAt) {
 // an unread axis reads anyway.
 void ScriptPlayer::checkAxisRead(const HeldAxis& axis, std::string_view until) {
     const auto& action = std::get<AxisAction>(axis.step.action);
+    if (axis.nameRefused || (nameCheckPending(axis.step) && !checkName(axis.step))) {
+        return;
+    }
     if (action.value == 0.0f || axes_.taken(axis.held)) {
         return;
     }
     refuse(axis.step,
            fmt::format("nothing read the axis \"{}\" while this step held it at {} (scene {}, {})",
                        printable(axis.held.axis), action.value, axis.scene, until));
+}
+
+// The steps applied before the frame that has just run meet the scene it
+// left loaded.
+void ScriptPlayer::checkNames() {
+    std::vector<ScriptStep> due;
+    due.swap(namesToCheck_);
+    for (const ScriptStep& step : due) {
+        checkName(step);
+    }
+}
+
+// False when the step was refused for its name; the held axis it set, if
+// still held, is then not refused again for going unread.
+bool ScriptPlayer::checkName(const ScriptStep& step) {
+    std::erase_if(namesToCheck_, [&](const ScriptStep& s) { return s.index == step.index; });
+    eng::Scene* scene = engine_.activeScene();
+    const std::string problem = scene != nullptr ? unreadName(step, *scene) : std::string();
+    if (problem.empty()) {
+        return true;
+    }
+    if (const auto* axis = std::get_if<AxisAction>(&step.action)) {
+        if (const auto held = heldAxes_.find(axis->axis);
+            held != heldAxes_.end() && held->second.step.index == step.index) {
+            held->second.nameRefused = true;
+        }
+    }
+    refuse(step, problem);
+    return false;
+}
+
+bool ScriptPlayer::nameCheckPending(const ScriptStep& step) const {
+    return std::any_of(namesToCheck_.begin(), namesToCheck_.end(),
+                       [&](const ScriptStep& s) { return s.index == step.index; });
 }
 
 void ScriptPlayer::act(const ScriptStep& step, const TouchAction& touch) {
@@ -269,14 +346,20 @@ void ScriptPlayer::act(const ScriptStep&, const ShootAction&) {
     kits::controls::HuntingControls::pressButton("Fire1");
 }
 
-// The air battle's on-screen buttons take a press (down) and nothing else;
-// every other name is a button of the device's input.
+// The air battle's and the hunt's on-screen buttons take a press (down) and
+// nothing else; every other name is a button of the device's input.
 void ScriptPlayer::act(const ScriptStep&, const ButtonAction& button) {
     const auto& flightButtons = kits::flightkit::FlightControls::buttonNames;
     if (std::find(flightButtons.begin(), flightButtons.end(), button.button) !=
         flightButtons.end()) {
         if (button.down) {
             kits::flightkit::FlightControls::pressButton(button.button);
+        }
+        return;
+    }
+    if (kits::controls::HuntingControls::hasButton(button.button)) {
+        if (button.down) {
+            kits::controls::HuntingControls::pressButton(button.button);
         }
         return;
     }
@@ -300,7 +383,32 @@ void ScriptPlayer::act(const ScriptStep& step, const GuiAction& gui) {
     guiClick_ = step;
 }
 
-// After the frame a GUI click was meant for: refused if no button took it.
+namespace {
+
+// The buttons of the GUI's last pass, for a click that found none of its label.
+std::string guiButtonsDrawn(std::string_view label) {
+    std::vector<std::string> buttons;
+    bool drawnAsLabel = false;
+    for (const eng::GuiDraw& draw : eng::GUI::drawList()) {
+        if (draw.kind == eng::GuiDrawKind::Button) {
+            buttons.push_back("\"" + printable(draw.text) + "\"");
+        }
+        drawnAsLabel = drawnAsLabel || (draw.kind == eng::GuiDrawKind::Label && draw.text == label);
+    }
+    const std::string asLabel = drawnAsLabel ? " (that text was drawn as a label, which takes "
+                                               "no click)"
+                                             : "";
+    if (buttons.empty()) {
+        return "that frame drew no GUI button" + asLabel;
+    }
+    return fmt::format("the buttons drawn in that frame's last pass: {}{}",
+                       fmt::join(buttons, ", "), asLabel);
+}
+
+} // namespace
+
+// After the frame a GUI click was meant for: a label no button of that frame
+// carried is the script's mistake, as a click on a path with no button is.
 void ScriptPlayer::checkGuiClick() {
     if (!guiClick_) {
         return;
@@ -312,7 +420,8 @@ void ScriptPlayer::checkGuiClick() {
     const ScriptStep step = *guiClick_;
     guiClick_.reset();
     if (click.state != eng::GuiClickState::Taken) {
-        refuse(step, "no GUI button " + printable(click.label) + " was drawn");
+        fail(step, "no GUI button \"" + printable(click.label) + "\" was drawn; " +
+                       guiButtonsDrawn(click.label));
     }
 }
 

@@ -12,16 +12,22 @@
 //
 // Two kinds of step cannot be carried out. One the script got wrong (a path or
 // target that does not exist, an operation the object lacks, arguments that do
-// not fit, a push that nobody receives) throws BadStep, and the run stops
-// there. One a player could not do either (pressing a button that is hidden,
-// disabled or locked) is refused with a warning and the run goes on, unless
-// the player is strict, which makes it a BadStep too.
+// not fit, a push that nobody receives, a GUI click on a label no button of
+// its frame carried) throws BadStep, and the run stops there. One a player could not do either
+// (pressing a button that is hidden, disabled or locked) is refused with a warning and the run goes
+// on, unless the player is strict, which makes it a BadStep too.
 //
 // An axis step nothing reads is refused the same way: from the frame it is
 // applied until a later step sets the same axis (or the run ends), some
 // behaviour must read that axis from an input the step put it on
 // (AxisRouting); otherwise the step's value was lost unseen. A step that
 // lets an axis go (value 0) loses nothing and is never refused.
+//
+// An `axis` or `button` step naming an input the scene never reads at all (a
+// misspelt name, a control of another mode) is refused the same way, with the
+// names the scene does read (SceneInputs). The scene is the one the step
+// lands in: the one loaded after the frame that follows it. A step refused
+// for its name is not refused again for its value going unread.
 #include "app/Aimer.h"
 #include "app/AxisRouting.h"
 #include "app/SceneCondition.h"
@@ -104,8 +110,12 @@ private:
         ScriptStep step;
         AxisRouting::Held held;
         std::string scene;
+        bool nameRefused = false; // refused already: no scene reads the name
     };
     void checkAxisRead(const HeldAxis& axis, std::string_view until);
+    void checkNames();
+    bool checkName(const ScriptStep& step);
+    bool nameCheckPending(const ScriptStep& step) const;
     eng::Button& buttonAt(const ScriptStep& step, const std::string& path);
     eng::Behaviour& callTarget(const ScriptStep& step, const CallAction& call);
     eng::Behaviour& behaviourOnObject(const ScriptStep& step, const CallAction& call);
@@ -125,6 +135,7 @@ private:
     std::optional<ScriptStep> guiClick_; // a GUI click waiting for its frame
     AxisRouting axes_;
     std::map<std::string, HeldAxis, std::less<>> heldAxes_; // the last step of each axis
+    std::vector<ScriptStep> namesToCheck_; // axis and button steps applied before the last frame
 };
 
 } // namespace app

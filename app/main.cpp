@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FleetRun.h"
 #include "app/Runner.h"
+#include "app/SceneList.h"
 
 #include "content/BuildOrder.h"
 #include "content/StartupObjects.h"
@@ -28,13 +29,17 @@ int main(int argc, char** argv) {
                                    content::buildStartupObjects);
             return autoplay.run(*parsed.autoplay);
         }
-        if (!parsed.run && !parsed.listScenes) {
+        if (parsed.scenes) {
+            return app::listScenes(content::buildOrder(), *parsed.scenes, std::cout, std::cerr);
+        }
+        if (!parsed.run) {
+            std::cout << parsed.help << std::flush;
             (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.message << std::flush;
             return parsed.exitCode;
         }
         app::Runner runner(content::buildOrder(), std::cout, std::cerr,
                            content::buildStartupObjects);
-        return parsed.listScenes ? runner.listScenes() : runner.run(*parsed.run);
+        return runner.run(*parsed.run);
     } catch (const std::exception& error) {
         std::cerr << "internal error: " << error.what() << std::endl;
     } catch (...) {

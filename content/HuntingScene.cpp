@@ -335,18 +335,30 @@ float mapHalfSide(const DataField& terrain) {
     return std::min(size.x, size.z) / 2.0f;
 }
 
+std::vector<HuntingLevel> ruleLevelsOf(const DataField& data) {
+    return huntingLevels(data["levelRule"], mapHalfSide(data["terrain"]));
+}
+
+std::vector<LevelEntry> entriesOf(const std::vector<HuntingLevel>& ruleLevels) {
+    std::vector<LevelEntry> entries;
+    for (const HuntingLevel& level : ruleLevels) {
+        entries.push_back(level.entry());
+    }
+    return entries;
+}
+
 } // namespace
+
+std::vector<int> huntingSceneLevels() {
+    return levelIndices("hunting.json", entriesOf(ruleLevelsOf(huntingData())));
+}
 
 void buildHuntingScene(eng::Scene& scene) {
     const DataField data = huntingData();
     // First in the scene, so it wakes before anything else of it.
     auto& check = scene.createObject("LevelCheck").addComponent<LevelContentCheck>();
-    const std::vector<HuntingLevel> ruleLevels =
-        huntingLevels(data["levelRule"], mapHalfSide(data["terrain"]));
-    std::vector<LevelEntry> entries;
-    for (const HuntingLevel& level : ruleLevels) {
-        entries.push_back(level.entry());
-    }
+    const std::vector<HuntingLevel> ruleLevels = ruleLevelsOf(data);
+    const std::vector<LevelEntry> entries = entriesOf(ruleLevels);
     addTemplates();
     addTerrain(scene, data["terrain"]);
     const Player player = addPlayer(scene, data["player"]);

@@ -9,6 +9,8 @@
 // root, in place of the scene's spawner. A level
 // index with no content is refused and the player sent back to the level
 // list (LevelContentCheck, the scene's first object).
+#include <vector>
+
 namespace eng {
 class Scene;
 }
@@ -16,5 +18,7 @@ class Scene;
 namespace content {
 
 void buildHuntingScene(eng::Scene& scene);
+// The level indices the scene has content for: the listed ones and the rule's.
+std::vector<int> huntingSceneLevels();
 
 } // namespace content

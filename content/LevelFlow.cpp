@@ -276,6 +276,15 @@ LevelFlow addLevelFlowWithoutRules(eng::Scene& scene) {
     return {controller.manager, controller.dialogs, canvas};
 }
 
+std::vector<int> levelIndices(std::string_view dataFile, std::span<const LevelEntry> moreLevels) {
+    const DataField data = DataFile::load(dataFile).root();
+    std::vector<int> indices;
+    for (const LevelEntry& level : allLevels(data, moreLevels)) {
+        indices.push_back(level.index);
+    }
+    return indices;
+}
+
 LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_view dataFile,
                        std::span<const LevelEntry> moreLevels) {
     const DataField data = DataFile::load(dataFile).root();

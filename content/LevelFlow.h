@@ -53,5 +53,9 @@ LevelFlow addLevelFlow(eng::Scene& scene, eng::GameObject& camera, std::string_v
 // its own (the air battle): no level roots, timer, objectives or intro, so it
 // plays whatever the current level index is.
 LevelFlow addLevelFlowWithoutRules(eng::Scene& scene);
+// The level indices addLevelFlow gives content roots for, in order, read and
+// checked as the build reads them (BadData naming the file and the field).
+std::vector<int> levelIndices(std::string_view dataFile,
+                              std::span<const LevelEntry> moreLevels = {});
 
 } // namespace content

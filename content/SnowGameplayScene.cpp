@@ -9,9 +9,12 @@
 #include "kits/envswitch/EnvironmentSwitcher.h"
 
 #include <array>
+#include <string_view>
 
 namespace content {
 namespace {
+
+constexpr std::string_view levelData = "snow_gameplay.json";
 
 constexpr std::array environments{"SpaceScene1", "SpaceScene2", "SpaceScene3", "SpaceScene4"};
 
@@ -27,6 +30,10 @@ void addEnvironment(eng::Scene& scene) {
 
 } // namespace
 
+std::vector<int> snowGameplayLevels() {
+    return levelIndices(levelData);
+}
+
 // The level kinds come first: the machines, sites and roads are built for them.
 void buildSnowGameplayScene(eng::Scene& scene) {
     loadSnowMissions();
@@ -35,7 +42,7 @@ void buildSnowGameplayScene(eng::Scene& scene) {
     music.clip = eng::AudioClip{"GameplayMusic"};
     music.loop = true;
     music.playOnAwake = true;
-    const LevelFlow flow = addLevelFlow(scene, camera, "snow_gameplay.json");
+    const LevelFlow flow = addLevelFlow(scene, camera, levelData);
     addEnvironment(scene);
     flow.dialogs.ExcavatorManager = &addSnowMachines(scene, flow.canvas, *flow.dialogs.DrivoCanvas);
 }

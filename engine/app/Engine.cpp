@@ -56,6 +56,9 @@ void Engine::frame() {
     advanceTime();
     buildStartupObjects();
     completeSceneLoad();
+    if (!running_) {
+        return; // a scene failed to build and the engine stops on that
+    }
     runPhysicsSteps();
     runEveryFrame();
     runRoutinesAndTimedCalls();
@@ -258,14 +261,27 @@ void Engine::buildStartupObjects() {
 void Engine::buildScene(int buildIndex) {
     scene_ = std::make_unique<Scene>(this, loader_.registry().nameAt(buildIndex), buildIndex);
     building_ = true;
+    bool built = true;
     try {
         loader_.registry().builderAt(buildIndex)(*scene_);
     } catch (...) {
-        Debug::logError("scene \"" + scene_->name() +
-                        "\" failed to build: " + describeFailure(std::current_exception()));
+        built = false;
+        failedBuild_ = FailedBuild{scene_->name(), describeFailure(std::current_exception())};
+        Debug::logError("scene \"" + failedBuild_->scene +
+                        "\" failed to build: " + failedBuild_->problem);
     }
     building_ = false;
+    if (!built && settings_.stopOnFailedBuild) {
+        dropFailedScene();
+        return;
+    }
     activateBuiltObjects();
+}
+
+// Nothing of the half-built scene has come to life, so it goes without a hook.
+void Engine::dropFailedScene() {
+    unloadScene();
+    running_ = false;
 }
 
 // The created and enabled hooks held back while a builder ran, all before any

@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +51,16 @@ struct EngineSettings {
     int guiPassesPerFrame = 2;     // layout and repaint
     int maxPhysicsStepsPerFrame = 8;
     std::uint64_t seed = Random::defaultSeed;
+    // A scene whose builder throws is dropped before any of it comes to life
+    // and the engine stops (running() turns false) in that frame, rather than
+    // running what the builder made before it failed.
+    bool stopOnFailedBuild = false;
+};
+
+// A scene whose builder threw: its name and why.
+struct FailedBuild {
+    std::string scene;
+    std::string problem;
 };
 
 class Engine final : public Runtime {
@@ -71,6 +83,8 @@ public:
     // Called once as a quit begins, after the quit hooks and before the scene
     // is torn down: the headless runner records its final state here.
     void setQuitObserver(std::function<void()> observer) { quitObserver_ = std::move(observer); }
+    // The last scene whose builder threw, if any (logged as an error either way).
+    const std::optional<FailedBuild>& failedBuild() const { return failedBuild_; }
 
     // Adds a builder of objects kept across loads, run once at the start of the
     // first frame, before any scene loads; their hooks then run as any
@@ -126,6 +140,7 @@ private:
     template <class Hook> void forEachReady(FrameHook kind, Hook hook);
     void buildStartupObjects();
     void buildScene(int buildIndex);
+    void dropFailedScene();
     void activateBuiltObjects();
     void unloadScene();
     void tearDownKeptObjects();
@@ -170,6 +185,7 @@ private:
     bool building_ = false;
     bool running_ = true;
     std::function<void()> quitObserver_;
+    std::optional<FailedBuild> failedBuild_;
     double physicsLag_ = 0.0;
     int guiPass_ = 0;
 };

@@ -15,17 +15,6 @@ constexpr std::string_view CannonName1 = "DAVUVA CANNON ANIMATED";
 constexpr std::string_view CannonName2 = "DAVUVA CANNON ANIMATED (1)";
 constexpr std::string_view CameraRigName = "davuva plane main camera parent object";
 
-constexpr std::string_view HorizontalAxis = "Horizontal";
-constexpr std::string_view VerticalAxis = "Vertical";
-constexpr std::string_view HorizontalRightStick = "Horizontal right stick";
-constexpr std::string_view VerticalRightStick = "Vertical right stick";
-constexpr std::string_view DpadDownAxis = "Dpad down button";
-constexpr std::string_view XButton = "xbox x button";
-constexpr std::string_view YButton = "xbox y button";
-constexpr std::string_view AButton = "xbox a button";
-constexpr std::string_view LeftBumper = "xbox left bumper";
-constexpr std::string_view RightBumper = "xbox right bumper";
-
 constexpr std::string_view PitchFloat = "DAVUVA PLANE PITCH FLOAT";
 constexpr std::string_view RollFloat = "DAVUVA PLANE ROLL FLOAT";
 constexpr std::string_view FlyingFastBool = "DAVUVA PLANE IF FLYING FAST";

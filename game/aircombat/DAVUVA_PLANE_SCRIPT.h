@@ -16,12 +16,30 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class DAVUVA_PLANE_SCRIPT : public eng::BehaviourOf<DAVUVA_PLANE_SCRIPT> {
 public:
+    // The game controller's axes and buttons the plane reads, all listed in
+    // axesRead and buttonsRead.
+    static constexpr std::string_view HorizontalAxis = "Horizontal";
+    static constexpr std::string_view VerticalAxis = "Vertical";
+    static constexpr std::string_view HorizontalRightStick = "Horizontal right stick";
+    static constexpr std::string_view VerticalRightStick = "Vertical right stick";
+    static constexpr std::string_view DpadDownAxis = "Dpad down button";
+    static constexpr std::string_view XButton = "xbox x button";
+    static constexpr std::string_view YButton = "xbox y button";
+    static constexpr std::string_view AButton = "xbox a button";
+    static constexpr std::string_view LeftBumper = "xbox left bumper";
+    static constexpr std::string_view RightBumper = "xbox right bumper";
+    static constexpr std::array<std::string_view, 5> axesRead{
+        HorizontalAxis, VerticalAxis, HorizontalRightStick, VerticalRightStick, DpadDownAxis};
+    static constexpr std::array<std::string_view, 5> buttonsRead{YButton, AButton, XButton,
+                                                                 LeftBumper, RightBumper};
+
     void start() override;
     void update() override;
     void onCollisionEnter(eng::Collision& collision) override;

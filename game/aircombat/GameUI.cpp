@@ -24,7 +24,6 @@ constexpr std::string_view MainMenuLabel = "Main menu";
 constexpr std::string_view ReloadingPrefix = "Reloading ";
 constexpr std::string_view PercentSign = "%";
 constexpr std::string_view KillSeparator = "/";
-constexpr std::string_view PauseKey = "P";
 
 // The pause screen names the menu by the name it had before the scenes were
 // renamed; it loads the main menu.

@@ -29,6 +29,8 @@ class GameManager;
 
 class GameUI : public eng::BehaviourOf<GameUI> {
 public:
+    // The key that pauses and resumes, as the device's input names it.
+    static constexpr std::string_view PauseKey = "P";
     static constexpr int PlayMode = 0;
     static constexpr int GameOverMode = 1;
     static constexpr int PauseMode = 2;

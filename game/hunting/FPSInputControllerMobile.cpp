@@ -17,7 +17,6 @@ namespace {
 using kits::controls::HuntingControls;
 
 constexpr int FramesPerSecond = 60;
-constexpr std::string_view JumpButton = "Jump";
 
 // The pause and the dialogs stop the game (time scale 0); under them a shot
 // would kill and start the bullet-follow camera, which slows time down from
@@ -97,10 +96,8 @@ void FPSInputControllerMobile::update() {
 
 void FPSInputControllerMobile::look() {
     if (kits::fpskit::FirstPersonController* motor = FPSmotor.get()) {
-        motor->setLookInput(
-            {HuntingControls::getAxis("Mouse X"), HuntingControls::getAxis("Mouse Y")});
-        motor->move(
-            {HuntingControls::getAxis("Horizontal"), 0.0f, HuntingControls::getAxis("Vertical")});
+        motor->setLookInput({HuntingControls::getAxis(LookX), HuntingControls::getAxis(LookY)});
+        motor->move({HuntingControls::getAxis(WalkX), 0.0f, HuntingControls::getAxis(WalkY)});
     }
 }
 
@@ -149,7 +146,7 @@ void FPSInputControllerMobile::toggleZoom() {
 }
 
 void FPSInputControllerMobile::fire1() {
-    if (!HuntingControls::getButtonDown("Fire1") || gameStopped()) {
+    if (!HuntingControls::getButtonDown(FireButton) || gameStopped()) {
         return;
     }
     if (bulletCount <= 0) {
@@ -177,7 +174,7 @@ void FPSInputControllerMobile::refuseShot() {
 }
 
 void FPSInputControllerMobile::fire2() {
-    if (HuntingControls::getButtonDown("Fire2")) {
+    if (HuntingControls::getButtonDown(ZoomButton)) {
         toggleZoom();
     }
 }

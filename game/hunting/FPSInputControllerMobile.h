@@ -32,6 +32,7 @@
 #include "kits/fpskit/FirstPersonController.h"
 #include "kits/fpskit/WeaponHandler.h"
 
+#include <array>
 #include <string_view>
 
 class FPSInputControllerMobile : public eng::BehaviourOf<FPSInputControllerMobile>,
@@ -39,6 +40,19 @@ class FPSInputControllerMobile : public eng::BehaviourOf<FPSInputControllerMobil
 public:
     static constexpr std::string_view DontShoot = "Dont shoot ";
     static constexpr float NoBulletNoticeSeconds = 2.0f;
+
+    // The names it reads: the hunting controls' look and walk axes (axesRead)
+    // and fire and zoom buttons (buttonsRead), the device's jump button.
+    static constexpr std::string_view LookX = "Mouse X";
+    static constexpr std::string_view LookY = "Mouse Y";
+    static constexpr std::string_view WalkX = "Horizontal";
+    static constexpr std::string_view WalkY = "Vertical";
+    static constexpr std::string_view FireButton = "Fire1";
+    static constexpr std::string_view ZoomButton = "Fire2";
+    static constexpr std::string_view JumpButton = "Jump";
+    static constexpr std::array<std::string_view, 4> axesRead{LookX, LookY, WalkX, WalkY};
+    static constexpr std::array<std::string_view, 2> buttonsRead{FireButton, ZoomButton};
+    static constexpr std::array<std::string_view, 1> deviceButtonsRead{JumpButton};
 
     // Bullets left, for the whole program; 0 at start-up and after a reset.
     static inline int bulletCount = 0;

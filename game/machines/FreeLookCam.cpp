@@ -10,8 +10,6 @@
 namespace {
 using kits::controls::OnScreenControls;
 
-constexpr std::string_view DragX = "Mouse X";
-constexpr std::string_view DragY = "Mouse Y";
 // The boom's end-stop cue sounds from these angles outward, whatever the
 // tilt limits are.
 constexpr float BoomStopHigh = 20.0f;

@@ -8,10 +8,18 @@
 #include "engine/core/GameObject.h"
 #include "game/machines/MachineRig.h"
 
+#include <array>
+#include <string_view>
+
 class FreeLookCam : public eng::ComponentOf<FreeLookCam, MachineRig> {
 public:
     static constexpr float k_LookDistance = 100.0f; // kept for the scenes; no behaviour
     bool m_LockCursor = false;                      // kept for the scenes; no behaviour
+
+    // The on-screen controls' drag axes the rig reads, all listed in axesRead.
+    static constexpr std::string_view DragX = "Mouse X";
+    static constexpr std::string_view DragY = "Mouse Y";
+    static constexpr std::array<std::string_view, 2> axesRead{DragX, DragY};
 
     void update() override;
 

@@ -11,10 +11,6 @@
 namespace {
 using kits::controls::OnScreenControls;
 
-constexpr std::string_view LookAxis = "Joystick Move X";
-constexpr std::string_view TiltAxis = "Joystick Move Y";
-constexpr std::string_view BucketAxis = "Horizontal";
-
 // A position of the truck's ram, taken once as the bed angle passes inside
 // (low, high): the ram's length and pitch, and the latches of steps A, B and
 // C afterwards.

@@ -11,6 +11,9 @@
 #include "engine/core/Ref.h"
 #include "game/machines/MachineRig.h"
 
+#include <array>
+#include <string_view>
+
 class FreeLookCam1 : public eng::ComponentOf<FreeLookCam1, MachineRig> {
 public:
     float TurnSpeed1 = 1.5f; // degrees per frame per unit of input, bucket
@@ -24,6 +27,12 @@ public:
     // The truck bed tips its load (TruckEmptyAngle) once raised past this
     // many degrees, so a bed rig must rise further.
     static constexpr float TruckTippingAngle = 35.0f;
+
+    // The on-screen controls' axes the rig reads, all listed in axesRead.
+    static constexpr std::string_view LookAxis = "Joystick Move X";
+    static constexpr std::string_view TiltAxis = "Joystick Move Y";
+    static constexpr std::string_view BucketAxis = "Horizontal";
+    static constexpr std::array<std::string_view, 3> axesRead{LookAxis, TiltAxis, BucketAxis};
 
     void awake() override;
     void start() override;

@@ -45,7 +45,7 @@ void DrawOnMesh::start() {
 }
 
 void DrawOnMesh::update() {
-    if (!eng::Input::getKey(eng::InputState::primaryPointer)) {
+    if (!eng::Input::getKey(PaintKey)) {
         return;
     }
     if (!cam) {

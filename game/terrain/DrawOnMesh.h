@@ -8,7 +8,10 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+
+#include <string_view>
 
 namespace eng {
 class Texture2D;
@@ -19,6 +22,8 @@ class DrawOnMesh : public eng::BehaviourOf<DrawOnMesh> {
 public:
     eng::Ref<eng::Camera> cam; // taken from its own object before the first frame
     int PixelsSize = 10;       // side of the square, in texels
+    // The key it paints while held: the primary pointer button.
+    static constexpr std::string_view PaintKey = eng::InputState::primaryPointer;
 
     void start() override;
     void update() override;

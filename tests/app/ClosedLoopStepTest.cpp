@@ -108,18 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadClosedLoopStep{heldUntil(R"({"flag": "bucketfilled"})"),
                           "{\"active\": PATH} or {\"inactive\": PATH}, found an object"},
         BadClosedLoopStep{heldUntil(R"({"rig": "", "angle": "tilt", "atMost": 1})"),
-                          "until \"rig\" must be the path of an object with a rig, found a text"},
+                          "until \"rig\" must be the path of an object with a rig, found \"\""},
         BadClosedLoopStep{heldUntil(R"({"rig": 3, "angle": "tilt", "atMost": 1})"),
-                          "until \"rig\" must be the path of an object with a rig, found a number"},
+                          "until \"rig\" must be the path of an object with a rig, found 3"},
         BadClosedLoopStep{heldUntil(R"({"rig": "R", "atMost": 1})"),
                           "until \"angle\" must be look, tilt or bucket, found nothing"},
         BadClosedLoopStep{heldUntil(R"({"rig": "R", "angle": "swing", "atMost": 1})"),
-                          "until \"angle\" must be look, tilt or bucket, found a text"},
+                          "until \"angle\" must be look, tilt or bucket, found \"swing\""},
         BadClosedLoopStep{heldUntil("{" + std::string(bedRig) + "}"),
                           "until a rig's angle needs \"atLeast\", \"atMost\" or both"},
         BadClosedLoopStep{heldUntil("{" + std::string(bedRig) + R"(, "atMost": "-40"})"),
-                          "until \"atMost\" must be a number of degrees within ±100000, found a "
-                          "text"},
+                          "until \"atMost\" must be a number of degrees within ±100000, found "
+                          "\"-40\""},
         BadClosedLoopStep{heldUntil("{" + std::string(bedRig) + R"(, "atLeast": 1e6})"),
                           "until \"atLeast\" must be a number of degrees within ±100000, found "
                           "1000000.0"},
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadClosedLoopStep{heldUntil("{" + std::string(bedRig) + R"(, "atMost": 1, "by": 2})"),
                           "unknown key \"by\" in \"until\" (expected rig, angle, atLeast, atMost)"},
         BadClosedLoopStep{heldUntil(R"({"active": ""})"),
-                          "until \"active\" must be an object's path, found a text"},
+                          "until \"active\" must be an object's path, found \"\""},
         BadClosedLoopStep{heldUntil(R"({"inactive": null})"),
                           "until \"inactive\" must be an object's path, found null"},
         BadClosedLoopStep{heldUntil(R"({"active": "A", "inactive": "B"})"),
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "\"within\" must be a number of seconds above 0 (the longest hold), "
                           "found 0"},
         BadClosedLoopStep{heldUntil(R"({"active": "A"})", R"(, "within": -2)"), "found -2"},
-        BadClosedLoopStep{heldUntil(R"({"active": "A"})", R"(, "within": "5")"), "found a text"},
+        BadClosedLoopStep{heldUntil(R"({"active": "A"})", R"(, "within": "5")"), "found \"5\""},
         BadClosedLoopStep{R"({"at": 1, "axis": "Mouse X", "value": 1, "within": 5})",
                           "\"within\" bounds an \"until\"; give both or neither"},
         BadClosedLoopStep{

@@ -41,7 +41,7 @@ std::vector<std::string> withScene(std::vector<std::string> more) {
 INSTANTIATE_TEST_SUITE_P(
     Values, BadCommandLineTest,
     ::testing::Values(
-        BadCommandLine{{}, "subcommand"}, BadCommandLine{{"fly"}, "unknown command \"fly\""},
+        BadCommandLine{{}, "no command given"}, BadCommandLine{{"fly"}, "unknown command \"fly\""},
         BadCommandLine{{"run"}, "needs --scene NAME or --from-start"},
         BadCommandLine{withScene({"--from-start"}), "excludes"},
         BadCommandLine{withScene({"--bogus"}), "--bogus"},
@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{withScene({"--seconds", "nan"}), "got \"nan\""},
         BadCommandLine{withScene({"--seconds", "inf"}), "got \"inf\""},
         BadCommandLine{withScene({"--seconds", "5s"}), "got \"5s\""},
+        // The longest run in the bound's own readable form, one that is taken.
+        BadCommandLine{withScene({"--seconds", "2e7"}),
+                       "--seconds must be a number of seconds from 0 to 16666667 (10^9 frames of "
+                       "0.0166667 s), got \"2e7\""},
+        BadCommandLine{withScene({"--dt", "0.5", "--seconds", "500000001"}),
+                       "from 0 to 500000000 (10^9 frames of 0.5 s)"},
         BadCommandLine{withScene({"--seconds", "1", "--frames", "2"}), "excludes"},
         BadCommandLine{withScene({"--dt", "0"}),
                        "--dt must be a number of seconds from 0.0001 to 1, got \"0\""},
@@ -145,6 +151,9 @@ TEST(CommandLineTest, AcceptsTheLimitsThemselves) {
     ASSERT_TRUE(seconds.run.has_value()) << seconds.message;
     EXPECT_DOUBLE_EQ(seconds.run->seconds, 1e9);
     EXPECT_FLOAT_EQ(seconds.run->dt, 1.0f);
+
+    const CommandLine::Parsed stated = parse(withScene({"--seconds", "16666667"}));
+    ASSERT_TRUE(stated.run.has_value()) << "the bound a refusal states: " << stated.message;
 }
 
 TEST(CommandLineTest, DefaultsToFiveSecondsAtSixtyFramesASecond) {
@@ -170,6 +179,76 @@ TEST(CommandLineTest, HelpExitsWithZeroForTheProgramAndForRun) {
     EXPECT_FALSE(run.run.has_value());
     EXPECT_THAT(run.message, HasSubstr("--scene"));
     EXPECT_THAT(run.message, HasSubstr("--frames"));
+}
+
+// Typing nothing did nothing: the help for the reader, exit 2 for a script
+// whose command word went missing.
+TEST(CommandLineTest, BareSnowboundGivesTheHelpAndExitsWithTwo) {
+    const CommandLine::Parsed bare = parse({});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_FALSE(bare.run.has_value());
+    EXPECT_THAT(bare.help, HasSubstr("Usage: snowbound [OPTIONS] COMMAND"));
+    EXPECT_THAT(bare.help, HasSubstr("fleet-report"));
+    EXPECT_EQ(bare.message, "snowbound: no command given; the commands are: run, scenes, autoplay, "
+                            "fleet-report\n");
+    EXPECT_EQ(parse({"--help"}).help, "") << "asked-for help is the message itself";
+}
+
+TEST(CommandLineTest, VersionNamesTheProjectVersionAndTheCommitWhenKnown) {
+    const CommandLine::Parsed version = parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_FALSE(version.run.has_value());
+    EXPECT_THAT(version.message,
+                ::testing::MatchesRegex("snowbound [0-9]+\\.[0-9]+\\.[0-9]+( \\(commit "
+                                        "[0-9a-f]+\\))?\n"));
+}
+
+// Every command's help, as a reader meets it.
+std::vector<std::string> everyHelp() {
+    std::vector<std::string> helps{parse({"--help"}).message};
+    for (const char* command : {"run", "scenes", "autoplay", "fleet-report"}) {
+        helps.push_back(parse({command, "--help"}).message);
+    }
+    return helps;
+}
+
+// The parser's own placeholders say nothing of what a value is.
+TEST(CommandLineTest, EveryValueInTheHelpIsNamedForWhatItIs) {
+    for (const std::string& help : everyHelp()) {
+        for (const char* vague : {" TEXT", " INT", " UINT", " FLOAT", " SUBCOMMAND"}) {
+            EXPECT_THAT(help, ::testing::Not(HasSubstr(vague))) << help;
+        }
+    }
+    const std::string run = parse({"run", "--help"}).message;
+    EXPECT_THAT(run, HasSubstr("--heightmap FILE.png"));
+    EXPECT_THAT(run, HasSubstr("--data DIR"));
+    EXPECT_THAT(parse({"autoplay", "--help"}).message, HasSubstr("--prefs FILE"));
+}
+
+// What a newcomer needs before the first run: which option starts one, in
+// what clock the lengths count, where scripts and dumps are told, and what
+// the exit status means.
+TEST(CommandLineTest, HelpSaysHowToStartARunAndWhatTheExitStatusMeans) {
+    const std::string top = parse({"--help"}).message;
+    EXPECT_THAT(top, HasSubstr("--version"));
+    EXPECT_THAT(top, HasSubstr("(--from-start); one of the two is required"));
+    EXPECT_THAT(top, HasSubstr("snowbound scenes --levels"));
+    EXPECT_THAT(top, HasSubstr("docs/scripts.md"));
+    EXPECT_THAT(top, HasSubstr("Exit status: 0 done"));
+    for (const char* status :
+         {"\n2 bad arguments", "; 3 autoplay or fleet-report", "\n1 internal"}) {
+        EXPECT_THAT(top, HasSubstr(status));
+    }
+
+    const std::string run = parse({"run", "--help"}).message;
+    EXPECT_THAT(run, HasSubstr("One of --scene NAME and --from-start is required"));
+    EXPECT_THAT(run, HasSubstr("Seconds of unscaled game time to run"));
+    EXPECT_THAT(run, HasSubstr("docs/scripts.md"));
+    EXPECT_THAT(run, HasSubstr("docs/dump.md"));
+    EXPECT_THAT(run, HasSubstr("Exit status: 0 finished (a quit included); 2 bad arguments"));
+    EXPECT_THAT(run, HasSubstr("1 internal fault"));
+    EXPECT_THAT(parse({"autoplay", "--help"}).message, HasSubstr("3 a mission lost"));
+    EXPECT_THAT(parse({"fleet-report", "--help"}).message, HasSubstr("3 a campaign lost"));
 }
 
 } // namespace

@@ -39,14 +39,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"[{\"at\": 1e400, \"quit\": true}]", "number overflow"},
                       BadScript{"{\"at\": 1}", "expected an array of steps, found an object"},
                       BadScript{"[{\"at\": 0, \"quit\": true}, 1]",
-                                "step 1: expected an object, found a number"}));
+                                "step 1: expected an object, found 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     StepShape, BadScriptTest,
     ::testing::Values(
         BadScript{R"([{"click": "A"}])", "step 0: missing \"at\""},
         BadScript{R"([{"at": "1", "click": "A"}])",
-                  "step 0: \"at\" must be a number of seconds, found a text"},
+                  "step 0: \"at\" must be a number of seconds, found \"1\""},
         BadScript{R"([{"at": -1, "click": "A"}])", "\"at\" must be 0 or more seconds, found -1"},
         BadScript{R"([{"at": 1}])", "step 0 (at 1): no action (expected one of click, call"},
         BadScript{R"([{"at": 1, "click": "A", "call": "B", "on": "C"}])",
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
     ActionFields, BadScriptTest,
     ::testing::Values(
         BadScript{R"([{"at": 0, "quit": true}, {"at": 2.5, "click": 3}])",
-                  "step 1 (at 2.5): \"click\" must be a text, found a number"},
+                  "step 1 (at 2.5): \"click\" must be a text, found 3"},
         BadScript{R"([{"at": 1, "click": ""}])", "\"click\" must not be empty"},
         BadScript{R"([{"at": 1, "call": "StartGame"}])", "missing \"on\""},
         BadScript{R"([{"at": 1, "call": "StartGame", "on": null}])",
@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "args[0] is out of the range of a number"},
         BadScript{R"([{"at": 1, "key": "P"}])", "missing \"down\""},
         BadScript{R"([{"at": 1, "key": "P", "down": "yes"}])",
-                  "\"down\" must be true or false, found a text"},
+                  "\"down\" must be true or false, found \"yes\""},
         BadScript{R"([{"at": 1, "quit": false}])", "\"quit\" must be true"},
-        BadScript{R"([{"at": 1, "quit": 1}])", "\"quit\" must be true or false, found a number"},
-        BadScript{R"([{"at": 1, "push": "hello"}])", "\"push\" must be an object, found a text"},
+        BadScript{R"([{"at": 1, "quit": 1}])", "\"quit\" must be true or false, found 1"},
+        BadScript{R"([{"at": 1, "push": "hello"}])", "\"push\" must be an object, found \"hello\""},
         BadScript{R"([{"at": 1, "push": {"from": 7}}])", "push \"from\" must be a text"},
         BadScript{R"([{"at": 1, "push": {"data": ["a"]}}])", "push \"data\" must be an object"},
         BadScript{R"([{"at": 1, "push": {"data": {"k": 1}}}])",
-                  "push data \"k\" must be a text, found a number"},
+                  "push data \"k\" must be a text, found 1"},
         BadScript{R"([{"at": 1, "push": {"opened": "yes"}}])",
                   "push \"opened\" must be true or false"},
         BadScript{R"([{"at": 1, "push": {"to": "me"}}])", "unknown key \"to\" in \"push\""},
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "part": "Head"}}])",
                   "unknown key \"part\" in \"aim\""},
         BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "body": "yes"}}])",
-                  "aim \"body\" must be true or false, found a text"},
+                  "aim \"body\" must be true or false, found \"yes\""},
         BadScript{R"([{"at": 1, "aim": {"nearest": "CharacterDamage", "child": "STAG_ Head",
                                         "body": true}}])",
                   "aim takes a \"child\" or \"body\": true, not both"},
@@ -155,6 +155,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{R"([{"at": 1, "pointer": {"x": 1, "y": 2, "down": 1}}])",
                   "pointer \"down\" must be true or false"},
         BadScript{R"([{"at": 1, "pointer": {"x": 1}}])", "pointer \"y\" must be a number"}));
+
+// A refusal shows the value it refused as the script wrote it (a long text
+// cut short), so the reader need not hunt for it in the file.
+INSTANTIATE_TEST_SUITE_P(
+    ValuesShown, BadScriptTest,
+    ::testing::Values(
+        BadScript{R"([{"at": 1, "axis": "Horizontal", "value": 2}])",
+                  "step 0 (at 1): \"value\" must be a number from -1 to 1, found 2"},
+        BadScript{R"([{"at": 1, "axis": "Horizontal", "value": -1.5}])", "found -1.5"},
+        BadScript{R"([{"at": 1, "axis": "Horizontal", "value": "full"}])", "found \"full\""},
+        BadScript{R"([{"at": 1, "axis": "Horizontal", "value": 1, "source": "Controls"}])",
+                  "\"source\" must be \"controls\" or \"input\", found \"Controls\""},
+        BadScript{R"([{"at": 1, "touch": [{"x": 200000, "y": 2}]}])",
+                  "touch \"x\" must be a number of pixels within ±100000, found 200000"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1}]}])", "found nothing"},
+        BadScript{R"([{"at": 1, "touch": [3]}])",
+                  "touch 0 must be an object with x, y and phase, found 3"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1, "y": 2, "finger": 100}]}])",
+                  "touch \"finger\" must be a whole number from 0 to 99, found 100"},
+        BadScript{R"([{"at": 1, "touch": [{"x": 1, "y": 2, "finger": 1.5}]}])", "found 1.5"},
+        BadScript{R"([{"at": 1, "pointer": {"x": 1, "y": true}}])",
+                  "pointer \"y\" must be a number of pixels within ±100000, found true"},
+        BadScript{R"([{"at": 1, "click": "A", "waits": 0}])",
+                  "\"waits\" must be a number of seconds above 0 (the longest wait for the "
+                  "button), found 0"},
+        BadScript{R"([{"at": ")" + std::string(100, 'x') + R"(", "quit": true}])",
+                  "found \"" + std::string(40, 'x') + "\"... (a text of 100 bytes)"}));
 
 TEST(ScriptTest, ReadsEachKindOfStepInFileOrder) {
     const Script script = Script::parse(R"([

@@ -1,6 +1,7 @@
-// A plain `axis` step reaches whichever controls the running scene reads, and
-// an axis that nothing reads while a step holds it is warned of (a strict run
-// stops there).
+// A plain `axis` step reaches whichever controls the running scene reads; an
+// axis the scene never reads is warned of with the axes it does read, and one
+// it reads but not while a step holds it is warned of as unread (a strict run
+// stops at either).
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
@@ -31,35 +32,44 @@ struct UnreadAxisCase {
     std::string warning; // what the warning says; empty: none
 };
 
-// Whether a held axis was read depends on the running scene: nothing in the
-// snow missions' driving mode reads "Vertical", the air battle's plane does,
-// and so does the hunter's walk. A misspelt name is read nowhere; letting an
-// axis go loses nothing; a value replaced before any frame read it is lost.
-// Each case runs twice: plainly (the warning, exit 0) and with --strict (the
-// run stops with exit 2, naming the step).
+// Whether a held axis was read depends on the running scene: the snow
+// missions read no "Vertical" at all, the air battle's plane does, and so does
+// the hunter's walk. A misspelt name is read nowhere, and the warning lists
+// the scene's axes instead. An axis the scene reads in another mode (the
+// loader's arm while the loader drives) goes unread; letting it go loses
+// nothing; a value replaced before any frame read it is lost. Each case runs
+// twice: plainly (the warning, exit 0) and with --strict (the run stops with
+// exit 2, naming the step).
 TEST(AxisStepRunTest, AnAxisNothingReadsIsWarnedOfAndStopsAStrictRun) {
     const std::vector<UnreadAxisCase> cases{
         {"the plane's pitch in the air battle", "AirCombat",
          AxisJson::array({axisStep(1.5, "Vertical", 1)}), ""},
         {"a misspelt axis in the air battle", "AirCombat",
          AxisJson::array({axisStep(1.5, "Vertcal", 1)}),
-         "step 1 (at 1.5): nothing read the axis \"Vertcal\" while this step held it at 1 "
-         "(scene AirCombat, until the run ended at 3.000 s)"},
+         "step 1 (at 1.5): scene AirCombat reads no axis \"Vertcal\"; its axes are: \"Dpad down "
+         "button\", \"Horizontal\", \"Horizontal right stick\", \"Vertical\", \"Vertical right "
+         "stick\""},
         {"the throttle pedal in the air battle", "AirCombat",
          AxisJson::array({axisStep(1.5, "Drive Throttle", 0.5)}),
-         "nothing read the axis \"Drive Throttle\" while this step held it at 0.5"},
+         "scene AirCombat reads no axis \"Drive Throttle\""},
         {"the throttle pedal in a driving mission", "Snow_GP",
          AxisJson::array({axisStep(1.5, "Drive Throttle", 1)}), ""},
         {"the plane's pitch in a driving mission", "Snow_GP",
          AxisJson::array({axisStep(1.5, "Vertical", 1)}),
-         "nothing read the axis \"Vertical\" while this step held it at 1 (scene Snow_GP"},
+         "scene Snow_GP reads no axis \"Vertical\"; its axes are: \"Drive Brake\""},
+        {"the loader's arm while the loader drives", "Snow_GP",
+         AxisJson::array({axisStep(1.5, "Joystick Move Y", 1)}),
+         "step 1 (at 1.5): nothing read the axis \"Joystick Move Y\" while this step held it at "
+         "1 (scene Snow_GP, until the run ended at 3.000 s)"},
         {"the hunter's walk", "GamePlay", AxisJson::array({axisStep(1.5, "Vertical", 1)}), ""},
         {"the arm's drag in the hunt", "GamePlay",
          AxisJson::array({axisStep(1.5, "Joystick Move Y", -1)}),
-         "nothing read the axis \"Joystick Move Y\" while this step held it at -1 "
-         "(scene GamePlay"},
-        {"an axis let go that nothing reads", "AirCombat",
-         AxisJson::array({axisStep(1.5, "Vertcal", 0)}), ""},
+         "scene GamePlay reads no axis \"Joystick Move Y\"; its axes are: \"Horizontal\", "
+         "\"Mouse X\", \"Mouse Y\", \"Vertical\""},
+        {"an axis let go that nothing reads", "Snow_GP",
+         AxisJson::array({axisStep(1.5, "Joystick Move Y", 0)}), ""},
+        {"a misspelt axis let go", "AirCombat", AxisJson::array({axisStep(1.5, "Vertcal", 0)}),
+         "scene AirCombat reads no axis \"Vertcal\""},
         {"a value replaced before a frame read it", "AirCombat",
          AxisJson::array({axisStep(1.5, "Vertical", 1), axisStep(1.5, "Vertical", -1)}),
          "step 1 (at 1.5): nothing read the axis \"Vertical\" while this step held it at 1 "

@@ -175,8 +175,17 @@ TEST_F(HuntingLevelsRunTest, AGroupThreeButtonLeadsIntoItsLevel) {
     EXPECT_EQ(played["hunting"]["bulletCount"], 22);
 }
 
+// No press of a player opens level 15 (the group-2 list opens at most its
+// first five), so its sixth level is chosen by a call; the runner itself
+// refuses `--scene GamePlay --level 15` before the first frame.
 TEST_F(HuntingLevelsRunTest, ALevelWithoutContentIsRefusedWithOneErrorAndTheListComesBack) {
-    const Json back = run({"--scene", "GamePlay", "--level", "15", "--seconds", "2"});
+    const std::string script = dir.write("menu.json", R"([
+        {"at": 0.5, "click": "Canvas/missions"},
+        {"at": 1, "click": "Canvas/scroll/Entry1"},
+        {"at": 1.5, "call": "OnBtnLevel6", "on": "Canvas/Group2"}])");
+    const Json back = run({"--scene", "ModeSelection", "--pref", "LevelOpen=2", "--script", script,
+                           "--seconds", "14"});
+    EXPECT_EQ(last.err, "") << "every press was one a player could make";
     EXPECT_EQ(back["scene"], "ModeSelection");
     EXPECT_EQ(objectAt(back, "Canvas/Group2")["activeInHierarchy"], true)
         << "the list of level 15's group";

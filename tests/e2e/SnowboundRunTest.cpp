@@ -49,7 +49,7 @@ TEST_P(CommandLineRunTest, ExitsWithItsStatusAndMessage) {
 INSTANTIATE_TEST_SUITE_P(Commands, CommandLineRunTest,
                          ::testing::Values(CommandCase{{"--help"}, 0, true, "run"},
                                            CommandCase{{"run", "--help"}, 0, true, "--scene NAME"},
-                                           CommandCase{{}, 2, false, "subcommand"},
+                                           CommandCase{{}, 2, false, "no command given"},
                                            CommandCase{{"scenes"},
                                                        0,
                                                        true,
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "--seconds must be a number of seconds from 0 to", true},
         Refusal{"SecondsPastTenToTheNineFrames", snowGp({"--dt", "1", "--seconds", "1000000001"}),
                 "",
-                "--seconds must be a number of seconds from 0 to 1000000000 (1000000000 "
-                "frames of 1 s), got \"1000000001\"",
+                "--seconds must be a number of seconds from 0 to 1000000000 (10^9 frames of "
+                "1 s), got \"1000000001\"",
                 true},
         Refusal{"FramesPastAWholeNumber", snowGp({"--frames", "18446744073709551626"}), "",
                 "--frames must be a whole number from 0 to 1000000000, got "
