@@ -5,6 +5,7 @@
 #include "app/LostEvents.h"
 #include "app/Pilot.h"
 #include "app/Printable.h"
+#include "app/Screenshots.h"
 
 #include "content/DataFolder.h"
 #include "content/LevelScripts.h"
@@ -183,7 +184,7 @@ struct Autoplay::Played {
 };
 
 Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
-                                        const std::vector<int>& cards) {
+                                        const std::vector<int>& cards, Screenshots& shots) {
     eng::EngineSettings settings;
     settings.stopOnFailedBuild = true;
     eng::Engine engine(scenes_, settings, &prefs);
@@ -194,11 +195,13 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
     Pilot pilot(engine, cards, out_, err_, options.jitter);
     engine.loadScene(0);
     engine.frame();
+    shots.takeDue(engine);
     std::string problem;
     try {
         while (pilot.before(engine.time().unscaledTime) && engine.running()) {
             killWhenDue(options.killAt, engine.time().unscaledTime);
             engine.frame();
+            shots.takeDue(engine);
         }
         if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
             problem = failedBuildMessage(*failed, engine.time().unscaledTime);
@@ -219,11 +222,13 @@ int Autoplay::run(const AutoplayOptions& options) {
     const auto began = std::chrono::steady_clock::now();
     std::unique_ptr<eng::Preferences> prefs;
     std::vector<int> cards;
+    std::unique_ptr<Screenshots> shots;
     try {
         checkGameFolders(options.folders);
         FileOptions::check(FileOptions::of(options));
         prefs = openStore(options, err_);
         cards = campaignCards(options.folders);
+        shots = std::make_unique<Screenshots>(options.pictures);
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         return badInput;
@@ -236,7 +241,8 @@ int Autoplay::run(const AutoplayOptions& options) {
     if (!options.eventsFile.empty()) {
         kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
     }
-    const Played played = playCampaign(*prefs, options, cards);
+    const Played played = playCampaign(*prefs, options, cards, *shots);
+    const std::vector<std::string> pictureProblems = shots->problems(played.simulated);
     const std::optional<std::string> unsaved = prefs->close();
     if (unsaved) {
         err_ << "snowbound autoplay: " << *unsaved << '\n';
@@ -251,7 +257,10 @@ int Autoplay::run(const AutoplayOptions& options) {
     if (lostEvents) {
         err_ << "snowbound autoplay: " << *lostEvents << '\n';
     }
-    const bool badFiles = unsaved || lostEvents || played.failedBuild;
+    for (const std::string& problem : pictureProblems) {
+        err_ << "snowbound autoplay: " << problem << '\n';
+    }
+    const bool badFiles = unsaved || lostEvents || played.failedBuild || !pictureProblems.empty();
     const int exitCode = badFiles ? badInput : played.wonCampaign ? 0 : notAllWon;
     if (!options.jsonFile.empty() &&
         !writeCampaignLine(options.jsonFile,

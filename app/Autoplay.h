@@ -11,6 +11,7 @@
 // bounded), 2 for a file that cannot be used or a scene whose data fails its
 // build (the campaign stops as that scene loads).
 #include "app/GameFolders.h"
+#include "app/PictureOptions.h"
 #include "engine/scene/SceneRegistry.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ class Scene;
 
 namespace app {
 
+class Screenshots;
+
 struct AutoplayOptions {
     std::string prefsFile;  // empty: a fresh store in memory
     std::string eventsFile; // empty: no events file
@@ -38,6 +41,7 @@ struct AutoplayOptions {
     // from this seed mixed with the mission's level.
     std::optional<std::uint64_t> jitter;
     std::string jsonFile; // empty: no JSON line; else the campaign as one (FleetReport)
+    PictureOptions pictures;
 };
 
 class Autoplay {
@@ -54,7 +58,7 @@ private:
     // Runs the engine with the pilot until the campaign is won, a mission
     // lost or the pilot gives up.
     Played playCampaign(eng::Preferences& prefs, const AutoplayOptions& options,
-                        const std::vector<int>& cards);
+                        const std::vector<int>& cards, Screenshots& shots);
 
     eng::SceneRegistry scenes_;
     StartupBuilder startup_;

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/PictureOptions.h"
 #include "app/Pilot.h"
 #include "app/Printable.h"
 #include "engine/core/Random.h"
@@ -46,6 +47,7 @@ struct RawRun {
     std::vector<std::string> textures;
     std::optional<std::string> seed;
     std::optional<std::string> jitter;
+    RawPictureOptions pictures;
 };
 
 // An empty path is a value left empty by mistake (`--dump "$OUT"` with OUT
@@ -145,6 +147,7 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
                    "seed")
         ->type_name("SEED");
     addFolderOptions(run, o.folders);
+    addPictureOptions(run, raw.pictures);
 }
 
 std::pair<std::string, int> parsePref(const std::string& text) {
@@ -290,6 +293,14 @@ void readFleet(const RawFleet& raw, AutoplayOptions& options, const std::string&
     parsed.fleet = std::move(fleet);
 }
 
+PictureOptions readPictures(const RawPictureOptions& raw) {
+    try {
+        return readPictureOptions(raw);
+    } catch (const PictureOptionError& error) {
+        throw BadValue(error.what());
+    }
+}
+
 void checkStart(const RunOptions& o) {
     if (o.scene.empty() && !o.fromStart) {
         throw BadValue("run needs --scene NAME or --from-start");
@@ -333,6 +344,7 @@ void checkRun(RawRun& raw) {
         o.prefs.push_back(parsePref(pref));
     }
     readTextures(raw.textures, o);
+    o.pictures = readPictures(raw.pictures);
 }
 
 CommandLine::Parsed exitWith(int code, std::string message) {
@@ -447,6 +459,8 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         ->check(notEmpty());
     addFolderOptions(*autoplay, autoplayOptions.folders);
     addFleetOptions(*autoplay, autoplayOptions, rawFleet);
+    RawPictureOptions autoplayPictures;
+    addPictureOptions(*autoplay, autoplayPictures);
     // For the tests of a run killed part way: not listed in the help.
     autoplay->add_option("--kill-at", killAt)->group("");
     std::vector<std::string> fleetReports;
@@ -495,6 +509,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
                                                      0.0, Pilot::campaignBound);
             }
             readFleet(rawFleet, autoplayOptions, args.front(), parsed);
+            autoplayOptions.pictures = readPictures(autoplayPictures);
+            if (parsed.fleet && !autoplayOptions.pictures.screenshots.empty()) {
+                throw BadValue("--seeds plays many campaigns, each of which would write the same "
+                               "pictures: leave out --screenshot");
+            }
         } catch (const BadValue& error) {
             return exitWith(badCommandLine,
                             std::string("snowbound autoplay: ") + error.what() + "\n");

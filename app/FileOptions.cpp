@@ -26,6 +26,15 @@ FileOption output(std::string option, const std::string& path, std::string actio
     return FileOption{std::move(option), path, path, FileOption::Use::write, std::move(action)};
 }
 
+void addScreenshots(std::vector<FileOption>& files, const PictureOptions& pictures) {
+    for (const Screenshot& shot : pictures.screenshots) {
+        FileOption picture =
+            output("--screenshot", shot.file, fmt::format("write the picture at {} s to", shot.at));
+        picture.argument = shot.argument;
+        files.push_back(std::move(picture));
+    }
+}
+
 // Options left out name no file.
 std::vector<FileOption> given(std::vector<FileOption> files) {
     std::erase_if(files, [](const FileOption& file) { return file.path.empty(); });
@@ -128,16 +137,19 @@ std::vector<FileOption> FileOptions::of(const RunOptions& options) {
         texture.argument = object + "=" + file;
         files.push_back(std::move(texture));
     }
+    addScreenshots(files, options.pictures);
     return given(std::move(files));
 }
 
 std::vector<FileOption> FileOptions::of(const AutoplayOptions& options) {
-    return given({
+    std::vector<FileOption> files{
         output("--prefs", options.prefsFile, "open the preferences store"),
         input("--config", options.folders.configFile),
         output("--events", options.eventsFile, "write the analytics events to"),
         output("--json", options.jsonFile, "write the campaign's line to"),
-    });
+    };
+    addScreenshots(files, options.pictures);
+    return given(std::move(files));
 }
 
 void FileOptions::check(const std::vector<FileOption>& files) {

@@ -2,6 +2,7 @@
 // What `snowbound run` was asked to do, checked for form by CommandLine; the
 // runner checks what only the game knows (the scene names, the files).
 #include "app/GameFolders.h"
+#include "app/PictureOptions.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,7 @@ struct RunOptions {
     bool heavy = false;
     static constexpr std::uint64_t heavyFrames = 100;
     GameFolders folders;
+    PictureOptions pictures;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "app/Printable.h"
 #include "app/RunSummary.h"
 #include "app/ScratchFolder.h"
+#include "app/Screenshots.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/StateDump.h"
@@ -286,11 +287,12 @@ int Runner::run(const RunOptions& options) {
         checkLevel(options, scenes_.nameAt(start));
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
+        Screenshots shots(options.pictures);
         const EventsFile events(options.eventsFile);
         const ScratchStore scratch(options.heavy && options.prefsFile.empty());
         const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, scratch, err_);
         setStartValues(options, *prefs);
-        const Outcome outcome = play(options, start, std::move(steps), *prefs);
+        const Outcome outcome = play(options, start, std::move(steps), *prefs, shots);
         // A store that cannot take the last save (held by another process, a
         // full disk) is reported at once; the summary and the dump still
         // follow, and the file keeps its previous save.
@@ -314,6 +316,8 @@ int Runner::run(const RunOptions& options) {
         return refuse(error.what());
     } catch (const GameFolderError& error) {
         return refuse(error.what());
+    } catch (const ScreenshotError& error) {
+        return refuse(error.what());
     }
 }
 
@@ -326,7 +330,15 @@ int Runner::refuse(std::string_view problem) const {
 int Runner::closingStatus(const Outcome& outcome, const RunOptions& options) const {
     const bool badStep = reportBadStep(outcome, options);
     const bool lostEvents = reportLostEvents(options);
-    return badStep || lostEvents ? badInput : finishedRun;
+    const bool lostPictures = reportPictureProblems(outcome);
+    return badStep || lostEvents || lostPictures ? badInput : finishedRun;
+}
+
+bool Runner::reportPictureProblems(const Outcome& outcome) const {
+    for (const std::string& problem : outcome.pictureProblems) {
+        refuse(problem);
+    }
+    return !outcome.pictureProblems.empty();
 }
 
 bool Runner::reportBadStep(const Outcome& outcome, const RunOptions& options) const {
@@ -360,7 +372,8 @@ int Runner::startScene(const RunOptions& options) const {
 }
 
 Runner::Outcome Runner::play(const RunOptions& options, int startScene,
-                             std::vector<ScriptStep> steps, eng::Preferences& prefs) {
+                             std::vector<ScriptStep> steps, eng::Preferences& prefs,
+                             Screenshots& shots) {
     eng::EngineSettings settings;
     settings.realStep = options.dt;
     settings.stopOnFailedBuild = true;
@@ -388,7 +401,8 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
 
     engine.loadScene(startScene);
     Outcome outcome;
-    outcome.badStep = playFrames(engine, player, prefs, options);
+    outcome.badStep = playFrames(engine, player, prefs, options, shots);
+    outcome.pictureProblems = shots.problems(engine.time().unscaledTime);
     if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
         outcome.failedBuild =
             fmt::format("scene \"{}\" failed to build: {}; the run stopped as "
@@ -405,13 +419,15 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
 
 // Runs the frames with the script's steps; a bad step stops them at once.
 std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer& player,
-                                              eng::Preferences& prefs, const RunOptions& options) {
+                                              eng::Preferences& prefs, const RunOptions& options,
+                                              Screenshots& shots) {
     try {
         while (engine.running() && !finished(engine, options)) {
             if (engine.frameCount() > 0) {
                 player.applyDue(engine.time().unscaledTime);
             }
             engine.frame();
+            shots.takeDue(engine);
             if (options.heavy && engine.frameCount() % RunOptions::heavyFrames == 0) {
                 prefs.reload();
             }

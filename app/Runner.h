@@ -51,6 +51,7 @@ class Scene;
 namespace app {
 
 class ScriptPlayer;
+class Screenshots;
 
 class Runner {
 public:
@@ -82,23 +83,25 @@ public:
 
 private:
     struct Outcome {
-        nlohmann::ordered_json state;           // for the summary and the dump
-        std::optional<std::string> badStep;     // the step that stopped the run
-        std::optional<std::string> failedBuild; // the scene whose build stopped the run
-        std::optional<Heightmap> heightmap;     // when asked for and a terrain is active
-        std::vector<TexturePicture> textures;   // one per --texture, in order
+        nlohmann::ordered_json state;             // for the summary and the dump
+        std::optional<std::string> badStep;       // the step that stopped the run
+        std::optional<std::string> failedBuild;   // the scene whose build stopped the run
+        std::optional<Heightmap> heightmap;       // when asked for and a terrain is active
+        std::vector<TexturePicture> textures;     // one per --texture, in order
+        std::vector<std::string> pictureProblems; // --screenshot files not written
     };
 
     int startScene(const RunOptions& options) const;
     Outcome play(const RunOptions& options, int startScene, std::vector<ScriptStep> steps,
-                 eng::Preferences& prefs);
+                 eng::Preferences& prefs, Screenshots& shots);
     static std::optional<std::string> playFrames(eng::Engine& engine, ScriptPlayer& player,
-                                                 eng::Preferences& prefs,
-                                                 const RunOptions& options);
+                                                 eng::Preferences& prefs, const RunOptions& options,
+                                                 Screenshots& shots);
     static bool finished(eng::Engine& engine, const RunOptions& options);
     int closingStatus(const Outcome& outcome, const RunOptions& options) const;
     bool reportBadStep(const Outcome& outcome, const RunOptions& options) const;
     bool reportLostEvents(const RunOptions& options) const;
+    bool reportPictureProblems(const Outcome& outcome) const;
     // Prints why the run is refused; returns the exit status for it.
     int refuse(std::string_view problem) const;
 

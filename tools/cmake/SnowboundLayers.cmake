@@ -145,10 +145,19 @@ endfunction()
 
 # Run once every target is defined:
 # - no target links a library of a layer it may not see;
-# - every .cpp of the layers and tests is built by some target (a new folder
+# - every .cpp of the layers and tests is built by some target, or left out
+#   on purpose (snowbound_leave_out) with an optional part (a new folder
 #   without a CMakeLists.txt would otherwise be silently left out);
 # - writes the manifest tools/check_layers.cmake reads: each library's layer,
 #   folders and link closure.
+# Marks the .cpp files matching `globs` as left out of this configuration on
+# purpose (an optional part whose packages are missing), so the check above
+# does not ask for a target to build them.
+function(snowbound_leave_out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY SNOWBOUND_LEFT_OUT_SOURCES ${sources})
+endfunction()
+
 function(snowbound_check_targets)
   get_property(targets GLOBAL PROPERTY SNOWBOUND_TARGETS)
   set(problems "")
@@ -197,8 +206,10 @@ function(snowbound_check_targets)
     list(APPEND globs "${PROJECT_SOURCE_DIR}/bench/*.cpp")
   endif()
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${globs})
+  # Sources of optional parts this configuration leaves out, on purpose.
+  get_property(left_out GLOBAL PROPERTY SNOWBOUND_LEFT_OUT_SOURCES)
   foreach(src IN LISTS all_sources)
-    if(NOT src IN_LIST built)
+    if(NOT src IN_LIST built AND NOT src IN_LIST left_out)
       file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${src}")
       if(rel MATCHES "^tests/")
         string(APPEND problems "  ${rel} is in no test executable: test sources end in "

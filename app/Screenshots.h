@@ -1,0 +1,49 @@
+#pragma once
+// Takes a run's pictures: after each frame, every --screenshot whose time has
+// come (AT at most the unscaled time so far, the same rule as a script's
+// steps) is drawn offscreen and written as a PNG. The renderer is made when
+// the first picture is asked for, before any frame, so a machine that cannot
+// draw offscreen refuses the run at once; a run with no pictures makes no GL
+// context at all.
+#include "app/PictureOptions.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// Names the picture (its option as given) and why it cannot be taken.
+class ScreenshotError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Screenshots {
+public:
+    // Throws ScreenshotError when pictures are asked for and no offscreen
+    // renderer can be made here.
+    explicit Screenshots(PictureOptions options);
+    ~Screenshots();
+    Screenshots(const Screenshots&) = delete;
+    Screenshots& operator=(const Screenshots&) = delete;
+
+    void takeDue(eng::Engine& engine);
+    // What went wrong, one line each, for the end of the run: a file that
+    // could not be written, a picture whose time the run never reached.
+    std::vector<std::string> problems(double endedAt) const;
+
+private:
+    class Renderer;
+    PictureOptions options_;
+    std::vector<bool> taken_;
+    std::vector<std::string> unwritten_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+} // namespace app

@@ -1,0 +1,89 @@
+// The UI over the picture: the retained UI where the layout puts it, and
+// the immediate-mode GUI's draws at their rectangles.
+#include "engine/core/GameObject.h"
+#include "engine/gui/GUI.h"
+#include "engine/input/Screen.h"
+#include "engine/render/gl/UiLayout.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "tests/render/support/Offscreen.h"
+#include "tests/support/TestEngine.h"
+
+namespace {
+
+using eng::gl::Picture;
+
+constexpr int uiWidth = 320;
+constexpr int uiHeight = 180;
+
+class HudDrawer : public eng::BehaviourOf<HudDrawer> {
+public:
+    void onGUI() override {
+        eng::GUI::button(eng::Rect{600, 300, 600, 240}, "Fire");
+        eng::GUI::label(eng::Rect{1500, 900, 300, 60}, "Score 12");
+    }
+};
+
+int distance(Picture::Pixel a, Picture::Pixel b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// Whether any pixel of the screen rectangle (in screen pixels) differs from
+// the picture's top-right corner.
+bool marksRect(const Picture& picture, eng::Rect rect) {
+    const float sx = static_cast<float>(picture.width) / static_cast<float>(eng::Screen::width());
+    const float sy = static_cast<float>(picture.height) / static_cast<float>(eng::Screen::height());
+    const Picture::Pixel background = picture.at(picture.width - 1, 0);
+    for (int y = static_cast<int>(rect.y * sy) + 1;
+         y < static_cast<int>((rect.y + rect.height) * sy); ++y) {
+        for (int x = static_cast<int>(rect.x * sx) + 1;
+             x < static_cast<int>((rect.x + rect.width) * sx); ++x) {
+            if (distance(picture.at(x, y), background) > 40) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+using UiPicture = render_testing::OffscreenEngineTest<uiWidth, uiHeight>;
+
+TEST_F(UiPicture, TheGuiDrawListShowsAtItsRectanglesAndNowhereElse) {
+    eng::SceneRegistry scenes;
+    scenes.add("Hud", [](eng::Scene& s) { s.createObject("Hud").addComponent<HudDrawer>(); });
+    start(scenes);
+    frames(2);
+    const Picture picture = renderer().draw(engine());
+    EXPECT_TRUE(marksRect(picture, {600, 300, 600, 240})) << "the button";
+    EXPECT_TRUE(marksRect(picture, {1500, 900, 300, 60})) << "the label";
+    EXPECT_FALSE(marksRect(picture, {0, 600, 1400, 400})) << "where nothing is drawn";
+}
+
+TEST_F(UiPicture, TheRetainedUiShowsEachShownElementWhereTheLayoutPutsIt) {
+    eng::SceneRegistry scenes;
+    scenes.add("Menu", [](eng::Scene& s) {
+        eng::GameObject& canvas = s.createObject("Canvas");
+        eng::GameObject& play = s.createObject("PlayBtn", &canvas);
+        play.addComponent<eng::Button>();
+        s.createObject("Caption", &play).addComponent<eng::Text>().text = "Play";
+        s.createObject("Hidden", &canvas).addComponent<eng::Button>();
+        s.findByPath("Canvas/Hidden")->setActive(false);
+        s.createObject("Loading", &canvas).addComponent<eng::Slider>().setValue(0.5f);
+    });
+    start(scenes);
+    frames(2);
+    const std::vector<eng::gl::UiBox> boxes = eng::gl::layOutUi(engine());
+    ASSERT_EQ(boxes.size(), 2u) << "the play button (its caption its label) and the slider";
+    EXPECT_EQ(boxes[0].text, "Play");
+    EXPECT_EQ(boxes[1].kind, eng::gl::UiBox::Kind::Slider);
+    EXPECT_FLOAT_EQ(boxes[1].fill, 0.5f);
+    const Picture picture = renderer().draw(engine());
+    for (const eng::gl::UiBox& box : boxes) {
+        EXPECT_TRUE(marksRect(picture, box.rect)) << box.object->name;
+    }
+    const eng::Rect below{0, boxes[1].rect.y + boxes[1].rect.height + 20, 1900, 400};
+    EXPECT_FALSE(marksRect(picture, below)) << "the hidden button takes no row";
+}
+
+} // namespace
