@@ -7,7 +7,8 @@ PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmar
           libglm-dev libsqlite3-dev libssl-dev nlohmann-json3-dev libcli11-dev libfmt-dev
           libpng-dev libstb-dev librecast-dev
           libbullet-dev ccache parallel
-          libegl-dev libgl-dev libimgui-dev libegl-mesa0 libgl1-mesa-dri)
+          libegl-dev libgl-dev libimgui-dev libegl-mesa0 libgl1-mesa-dri
+          libsdl2-dev xvfb xauth libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
 # The sanitizer and fuzz flavours build with clang.
 if [[ "${SNOWBOUND_CLANG:-0}" == 1 ]]; then
     PACKAGES+=(clang)

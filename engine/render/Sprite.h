@@ -2,17 +2,13 @@
 // A picture for the UI: a rectangle of a texture, a pivot (0..1 of the
 // rectangle) and the pixels that make one world unit.
 #include "engine/core/Math.h"
+#include "engine/core/Rect.h"
 #include "engine/render/Texture2D.h"
 
 #include <memory>
 #include <utility>
 
 namespace eng {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 class Sprite {
 public:

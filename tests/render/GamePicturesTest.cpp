@@ -8,9 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
-#include "engine/render/gl/UiLayout.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
+#include "engine/ui/UiLayout.h"
 #include "game/hunting/CharacterDamage.h"
 #include "game/state/GlobalScripts.h"
 #include "kits/controls/OnScreenControls.h"
@@ -88,9 +88,9 @@ protected:
         }
         return false;
     }
-    const eng::gl::UiBox* uiBox(const std::string& name) {
-        boxes_ = eng::gl::layOutUi(engine());
-        for (const eng::gl::UiBox& box : boxes_) {
+    const eng::UiBox* uiBox(const std::string& name) {
+        boxes_ = eng::layOutUi({&engine().persistentScene(), engine().activeScene()});
+        for (const eng::UiBox& box : boxes_) {
             if (box.object->name == name) {
                 return &box;
             }
@@ -99,14 +99,14 @@ protected:
     }
 
 private:
-    std::vector<eng::gl::UiBox> boxes_;
+    std::vector<eng::UiBox> boxes_;
 };
 
 TEST_F(GamePicture, AScreensButtonShowsWhereTheUiPutsItOverTheBackground) {
     for (const auto& [scene, button] :
          {std::pair{"Splash", "OpenBtn"}, std::pair{"MainMenu_Snow", "PlayBtn"}}) {
         startAt(scene);
-        const eng::gl::UiBox* box = uiBox(button);
+        const eng::UiBox* box = uiBox(button);
         ASSERT_NE(box, nullptr) << scene << " shows no " << button;
         const Picture picture = take();
         EXPECT_TRUE(marked(picture, box->rect)) << scene << ": " << button;
@@ -195,7 +195,7 @@ TEST_F(GamePicture, TheAirBattleShowsThePlaneAndItsHud) {
     seconds(1.0);
     const Picture picture = take();
     for (const char* hud : {"killedtext", "healthtext", "ammotext"}) {
-        const eng::gl::UiBox* box = uiBox(hud);
+        const eng::UiBox* box = uiBox(hud);
         ASSERT_NE(box, nullptr) << hud;
         EXPECT_TRUE(marked(picture, box->rect)) << hud << " \"" << box->text << "\"";
     }

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Screen.h"
-#include "engine/render/gl/UiLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "tests/render/support/Offscreen.h"
 #include "tests/support/TestEngine.h"
 
@@ -73,13 +73,14 @@ TEST_F(UiPicture, TheRetainedUiShowsEachShownElementWhereTheLayoutPutsIt) {
     });
     start(scenes);
     frames(2);
-    const std::vector<eng::gl::UiBox> boxes = eng::gl::layOutUi(engine());
+    const std::vector<eng::UiBox> boxes =
+        eng::layOutUi({&engine().persistentScene(), engine().activeScene()});
     ASSERT_EQ(boxes.size(), 2u) << "the play button (its caption its label) and the slider";
     EXPECT_EQ(boxes[0].text, "Play");
-    EXPECT_EQ(boxes[1].kind, eng::gl::UiBox::Kind::Slider);
+    EXPECT_EQ(boxes[1].kind, eng::UiBox::Kind::Slider);
     EXPECT_FLOAT_EQ(boxes[1].fill, 0.5f);
     const Picture picture = renderer().draw(engine());
-    for (const eng::gl::UiBox& box : boxes) {
+    for (const eng::UiBox& box : boxes) {
         EXPECT_TRUE(marksRect(picture, box.rect)) << box.object->name;
     }
     const eng::Rect below{0, boxes[1].rect.y + boxes[1].rect.height + 20, 1900, 400};

@@ -1,10 +1,11 @@
 #include "engine/render/gl/UiDrawer.h"
 
+#include "engine/app/Engine.h"
 #include "engine/gui/GUI.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gl/TextureUpload.h"
-#include "engine/render/gl/UiLayout.h"
+#include "engine/ui/UiLayout.h"
 
 #include <imgui.h>
 
@@ -157,7 +158,7 @@ void UiDrawer::record(Engine& engine, float scaleX, float scaleY) {
         return ImVec2(x * scaleX, y * scaleY);
     };
     const float textSize = GUIStyle::defaultFontSize * 1.4f * scaleY;
-    for (const UiBox& box : layOutUi(engine)) {
+    for (const UiBox& box : layOutUi({&engine.persistentScene(), engine.activeScene()})) {
         const ImVec2 min = corner(box.rect.x, box.rect.y);
         const ImVec2 max = corner(box.rect.x + box.rect.width, box.rect.y + box.rect.height);
         switch (box.kind) {

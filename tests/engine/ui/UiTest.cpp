@@ -6,6 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 
 #include <gmock/gmock.h>
 
@@ -165,6 +167,28 @@ TEST_F(Ui, ASliderKeepsItsValueWithinItsRange) {
     EXPECT_EQ(slider.value(), 20.0f);
     slider.setValue(15.0f);
     EXPECT_EQ(slider.value(), 15.0f);
+}
+
+TEST_F(Ui, AClickAtAPointReachesOnlyTheClickableButtonOnTop) {
+    loadButton();
+    const std::vector<eng::UiBox> boxes = eng::layOutUi({engine().activeScene()});
+    const auto boxOf = [&](const eng::GameObject& o) {
+        for (const eng::UiBox& box : boxes) {
+            if (box.object == &o) {
+                return box.rect;
+            }
+        }
+        ADD_FAILURE() << "no box for " << o.name;
+        return eng::Rect{};
+    };
+    const eng::Rect rect = boxOf(button().gameObject());
+    const eng::Vec2 inside{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    EXPECT_EQ(eng::buttonAt(boxes, inside), &button());
+    EXPECT_EQ(eng::buttonAt(boxes, {rect.x - 1, rect.y - 1}), nullptr) << "outside every box";
+
+    button().interactable = false;
+    EXPECT_EQ(eng::buttonAt(boxes, inside), nullptr) << "a button that cannot be clicked";
+    button().interactable = true;
 }
 
 } // namespace

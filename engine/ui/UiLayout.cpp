@@ -1,6 +1,5 @@
-#include "engine/render/gl/UiLayout.h"
+#include "engine/ui/UiLayout.h"
 
-#include "engine/app/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
@@ -10,7 +9,7 @@
 
 #include <algorithm>
 
-namespace eng::gl {
+namespace eng {
 namespace {
 
 bool shown(const Behaviour* behaviour) {
@@ -105,9 +104,9 @@ void layOutTree(const GameObject& object, int depth, Flow& flow) {
 
 } // namespace
 
-std::vector<UiBox> layOutUi(Engine& engine) {
+std::vector<UiBox> layOutUi(std::initializer_list<const Scene*> scenes) {
     Flow flow;
-    for (Scene* scene : {&engine.persistentScene(), engine.activeScene()}) {
+    for (const Scene* scene : scenes) {
         if (scene == nullptr) {
             continue;
         }
@@ -118,4 +117,18 @@ std::vector<UiBox> layOutUi(Engine& engine) {
     return flow.take();
 }
 
-} // namespace eng::gl
+Button* buttonAt(const std::vector<UiBox>& boxes, Vec2 point) {
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+        if (!box->rect.contains(point.x, point.y)) {
+            continue;
+        }
+        if (box->kind != UiBox::Kind::Button) {
+            return nullptr;
+        }
+        auto* button = const_cast<GameObject*>(box->object)->getComponent<Button>();
+        return button != nullptr && button->canBeClicked() ? button : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace eng

@@ -7,20 +7,20 @@
 // text under a button is that button's label. Coordinates are screen pixels
 // (eng::Screen), origin at the top-left, y down, as the immediate-mode GUI's.
 #include "engine/core/Math.h"
-#include "engine/render/Sprite.h"
+#include "engine/core/Rect.h"
 #include "engine/ui/Image.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace eng {
-class Engine;
-class GameObject;
-class Texture2D;
-} // namespace eng
 
-namespace eng::gl {
+class Button;
+class GameObject;
+class Scene;
+class Sprite;
 
 struct UiBox {
     enum class Kind { Image, Button, Text, Slider };
@@ -42,6 +42,12 @@ struct UiMetrics {
     static constexpr float margin = 24.0f;
 };
 
-std::vector<UiBox> layOutUi(Engine& engine);
+// The shown UI of these scenes (null ones skipped), in drawing order: later
+// boxes lie over earlier ones.
+std::vector<UiBox> layOutUi(std::initializer_list<const Scene*> scenes);
 
-} // namespace eng::gl
+// The button a click at this screen point reaches: the topmost box under the
+// point, when that box is a button that can be clicked; else none.
+Button* buttonAt(const std::vector<UiBox>& boxes, Vec2 point);
+
+} // namespace eng
