@@ -1,7 +1,7 @@
 // Every screen of the game laid out from ui_layout.json as a player sees it:
 // each scene built through the engine, played a few frames and walked as the
-// picture draws it, at the design size and a smaller screen. Clicks go by
-// screen point, as a mouse or a finger would give them.
+// picture draws it, at the design size, a smaller screen and a portrait one.
+// Clicks go by screen point, as a mouse or a finger would give them.
 #include "content/BuildOrder.h"
 #include "content/DataFile.h"
 #include "content/DataFolder.h"
@@ -180,7 +180,8 @@ protected:
 };
 
 TEST_F(UiScreensTest, EveryScreenShowsItsElementsApartAndInsideTheScreen) {
-    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+    for (const auto& [width, height] :
+         {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{1080, 1920}}) {
         for (const std::string_view name : SceneNames::all) {
             eng::Screen::setSize(width, height);
             open(name);
