@@ -136,7 +136,8 @@ TEST_F(GamePicture, ASnowLevelAfterPlayHasTheTerrainBelowTheSky) {
     click("Canvas/PlayButton");
     seconds(1.0);
     const Picture picture = take();
-    // Right of the UI's column: the sky at the top, the snow at the bottom.
+    // The right half, above and below the HUD's buttons: the sky at the top,
+    // the snow at the bottom.
     for (int x = pictureWidth / 2; x < pictureWidth; x += 16) {
         EXPECT_LT(colourGap(picture.at(x, 2), skyPixel), 10) << "sky at " << x;
         const Picture::Pixel ground = picture.at(x, pictureHeight - 3);
