@@ -17,7 +17,8 @@
 // replaces it and places every agent again where it stands.
 //
 // Agents (NavMeshAgent) join the crowd while they are enabled on an active
-// object and stand on the mesh. The engine moves the crowd once a frame,
+// object and stand on the mesh. The engine (its NavSystem, which it binds
+// for these calls) moves the crowd once a frame,
 // after the routines and timed calls and before the after-update hooks; no
 // agent moves while time stands still. A steady frame allocates nothing.
 #include "engine/core/Math.h"
@@ -74,7 +75,8 @@ public:
     static std::size_t agentCount();
     static std::size_t agentsOnNavMesh();
 
-    // The engine moves the crowd by the frame's scaled time, once a frame.
+    // For benchmarks: the crowd move the engine makes in a frame, by the
+    // frame's scaled time, outside a frame.
     static void update(float deltaTime);
 
     // For benchmarks: Detour's crowd update alone, by `deltaTime`, with none

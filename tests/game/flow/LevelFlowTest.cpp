@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/TerrainReset.h"
+#include "game/state/TerrainReset.h"
 #include "kits/fpskit/Crosshair.h"
 
 #include <limits>
