@@ -17,8 +17,8 @@
 // replaces it and places every agent again where it stands.
 //
 // Agents (NavMeshAgent) join the crowd while they are enabled on an active
-// object and stand on the mesh. The engine (its NavSystem, which it binds
-// for these calls) moves the crowd once a frame,
+// object and stand on the mesh. The engine owns the mesh and crowd (its
+// NavSystem, bound for the calls here) and moves the crowd once a frame,
 // after the routines and timed calls and before the after-update hooks; no
 // agent moves while time stands still. A steady frame allocates nothing.
 #include "engine/core/Math.h"

@@ -6,7 +6,8 @@
 //
 // A few calls are sorted by insertion; many by a radix sort over the bits of
 // the due times (never negative, so their bits order as the numbers do),
-// skipping the bytes that all calls share.
+// skipping the bytes that all calls share. It beats std::stable_sort by a
+// wide margin on a turn of thousands of calls (bench/timed_calls_bench.cpp).
 #include <algorithm>
 #include <array>
 #include <bit>
