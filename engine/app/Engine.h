@@ -13,7 +13,9 @@
 //
 // Each physics step runs the physics-step hooks, then steps the physics world
 // and sends the contact hooks (see PhysicsWorld). Each load gets a fresh
-// physics world, which the kept objects' colliders join.
+// physics world, which the kept objects' colliders join. The engine owns its
+// physics world and its navigation (mesh and crowd, see Navigation) and binds
+// both while it lives.
 //
 // A load destroys the loaded scene's objects only. What is kept stays as it
 // was: no hooks run for it, its routines and timed calls go on, its pending

@@ -13,8 +13,9 @@
 //
 // A scene gets its mesh from a NavMeshSurface (it builds in its start hook
 // and drops the mesh when it goes, with its scene). A mesh stays until the
-// next build or clear(); building again (after digging the terrain, say)
-// replaces it and places every agent again where it stands.
+// next build, clear() or the end of its engine; building again (after
+// digging the terrain, say) replaces it and places every agent again where
+// it stands.
 //
 // Agents (NavMeshAgent) join the crowd while they are enabled on an active
 // object and stand on the mesh. The engine owns the mesh and crowd (its
