@@ -7,7 +7,8 @@
 #   its layer sees, written from the repository top: no "../" climbing out;
 # - with MANIFEST (written at configure time): when a library's folder
 #   includes a header of another library's folder, the library links it,
-#   directly or through a public dependency.
+#   directly or through a public dependency; and links go one way: no two
+#   libraries link each other, directly or through others.
 # Lists every problem with its file and line, and fails if there is one.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/cmake/SnowboundLayers.cmake")
@@ -102,6 +103,15 @@ if(MANIFEST)
           endif()
         endforeach()
       endforeach()
+    endforeach()
+  endforeach()
+  # With the include rule above, this keeps includes between libraries one way too.
+  foreach(lib IN LISTS SNOWBOUND_LIBRARIES)
+    foreach(dep IN LISTS LIB_${lib}_LINKS)
+      if(dep IN_LIST SNOWBOUND_LIBRARIES AND lib STRLESS dep AND lib IN_LIST LIB_${dep}_LINKS)
+        string(APPEND problems "  ${lib} and ${dep} link each other: links between "
+                               "libraries go one way\n")
+      endif()
     endforeach()
   endforeach()
 endif()

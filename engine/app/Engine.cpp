@@ -4,7 +4,6 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/gui/GUI.h"
 #include "engine/log/Log.h"
-#include "engine/nav/Navigation.h"
 #include "engine/prefs/Preferences.h"
 
 #include <algorithm>
@@ -26,6 +25,7 @@ Engine::Engine(SceneRegistry scenes, EngineSettings settings, Preferences* prefs
     SceneManager::bind(&loader_);
     PlayerPrefs::install(prefs_);
     PhysicsWorld::bind(&physics_);
+    NavSystem::bind(&navigation_);
     Random::seed(settings_.seed);
     Debug::sink().setClock([this] { return std::pair{time_.frameCount, time_.time}; });
     startQueue_.reserve(256);
@@ -37,6 +37,9 @@ Engine::~Engine() {
     tearDownKeptObjects();
     if (PhysicsWorld::current() == &physics_) {
         PhysicsWorld::bind(nullptr);
+    }
+    if (NavSystem::current() == &navigation_) {
+        NavSystem::bind(nullptr);
     }
     Debug::sink().setClock({});
     PlayerPrefs::install(nullptr);
@@ -59,10 +62,14 @@ void Engine::frame() {
     if (!running_) {
         return; // a scene failed to build and the engine stops on that
     }
+    runStarts();
     runPhysicsSteps();
+    runStarts();
     runEveryFrame();
-    runRoutinesAndTimedCalls();
-    Navigation::update(time_.deltaTime);
+    resumeRoutines();
+    runPosted();
+    runTimedCalls();
+    moveNavigationCrowd();
     runAfterUpdate();
     runGuiPasses();
     endFrame();
@@ -146,7 +153,6 @@ template <class Hook> void Engine::forEachReady(FrameHook kind, Hook hook) {
 }
 
 void Engine::runPhysicsSteps() {
-    runStarts();
     physicsLag_ += time_.deltaTime;
     int steps = 0;
     time_.inFixedStep = true;
@@ -170,18 +176,24 @@ void Engine::runPhysicsSteps() {
 }
 
 void Engine::runEveryFrame() {
-    runStarts();
     forEachReady(FrameHook::Update,
                  [](Behaviour& b) { guarded(b, "update", [&] { b.update(); }); });
 }
 
-void Engine::runRoutinesAndTimedCalls() {
+void Engine::resumeRoutines() {
     routines_.resumeDue(time_.time, time_.frameCount);
-    runPosted();
-    // Nothing due fires while time stands still, not even a call with no delay.
+}
+
+// Nothing due fires while time stands still, not even a call with no delay.
+void Engine::runTimedCalls() {
     if (time_.deltaTime > 0.0f) {
         scheduler_.runDue(time_.time);
     }
+}
+
+// By the frame's scaled time: no agent moves while time stands still.
+void Engine::moveNavigationCrowd() {
+    navigation_.update(time_.deltaTime);
 }
 
 void Engine::runPosted() {

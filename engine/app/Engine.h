@@ -1,9 +1,10 @@
 #pragma once
-// The frame loop. One frame runs, in order: the pending scene load, physics
-// steps, every-frame hooks, routines then timed calls, the navigation crowd's
-// move, after-update hooks, GUI passes (each with its own draw list), and the
-// end of frame (destroys, input reset, preference saves, quit). The very
-// first frame builds the startup objects before anything else.
+// The frame loop. One frame runs, in order: the pending scene load, the start
+// hooks due, physics steps, the start hooks due again, every-frame hooks,
+// routines, posted tasks, timed calls, the navigation crowd's move,
+// after-update hooks, GUI passes (each with its own draw list), and the end
+// of frame (destroys, input reset, preference saves, quit). The very first
+// frame builds the startup objects before anything else.
 //
 // Every phase runs over the persistent scene's objects first, then the loaded
 // scene's, each in scene order; so do finds, destroys at the end of a frame
@@ -12,7 +13,9 @@
 //
 // Each physics step runs the physics-step hooks, then steps the physics world
 // and sends the contact hooks (see PhysicsWorld). Each load gets a fresh
-// physics world, which the kept objects' colliders join.
+// physics world, which the kept objects' colliders join. The engine owns its
+// physics world and its navigation (mesh and crowd, see Navigation) and binds
+// both while it lives.
 //
 // A load destroys the loaded scene's objects only. What is kept stays as it
 // was: no hooks run for it, its routines and timed calls go on, its pending
@@ -27,6 +30,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TemplateStore.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/RoutineRunner.h"
@@ -105,6 +109,7 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
     PhysicsWorld& physics() { return physics_; }
+    NavSystem& navigation() { return navigation_; }
     int guiPass() const { return guiPass_; }
 
     // Runtime. Tools walk activeScene() (may be absent) and persistentScene().
@@ -129,8 +134,10 @@ private:
     void runStarts();
     void runPhysicsSteps();
     void runEveryFrame();
-    void runRoutinesAndTimedCalls();
+    void resumeRoutines();
     void runPosted();
+    void runTimedCalls();
+    void moveNavigationCrowd();
     void runAfterUpdate();
     void runGuiPasses();
     void endFrame();
@@ -161,8 +168,9 @@ private:
     SceneLoader loader_;
     Scheduler scheduler_;
     RoutineRunner routines_;
-    // Before the scenes: their colliders leave it as they are torn down.
+    // Before the scenes: their colliders and agents leave these as they are torn down.
     PhysicsWorld physics_;
+    NavSystem navigation_;
     std::unique_ptr<Scene> scene_;
     Scene persistent_;
     TemplateStore templates_;

@@ -131,8 +131,11 @@ struct NavSystem::Slot {
 };
 
 NavSystem& NavSystem::get() {
-    static NavSystem system;
-    return system;
+    if (current_ != nullptr) {
+        return *current_;
+    }
+    static NavSystem spare;
+    return spare;
 }
 
 NavSystem::NavSystem() {
@@ -140,7 +143,13 @@ NavSystem::NavSystem() {
     free_.reserve(slotRoom);
 }
 
-NavSystem::~NavSystem() = default;
+// The agents still enabled (none, once their scenes are torn down) forget it.
+NavSystem::~NavSystem() {
+    reset();
+    if (current_ == this) {
+        current_ = nullptr;
+    }
+}
 
 // --- the mesh ---------------------------------------------------------------
 

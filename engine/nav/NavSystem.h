@@ -1,8 +1,9 @@
 #pragma once
-// The process's navigation state behind Navigation, NavMeshAgent and
-// NavMeshSurface: the mesh with its crowd, and the enabled agents, each in a
-// slot that remembers what the crowd does not (where the agent was put, the
-// target it asked for). Cleared by resetStatics().
+// The navigation state behind Navigation, NavMeshAgent and NavMeshSurface:
+// the mesh with its crowd, and the enabled agents, each in a slot that
+// remembers what the crowd does not (where the agent was put, the target it
+// asked for). The running engine owns one and binds it; without one bound,
+// a spare of the process's stands in. Cleared by resetStatics().
 #include "engine/core/Math.h"
 #include "engine/nav/Navigation.h"
 
@@ -21,9 +22,14 @@ struct AgentParams;
 
 class NavSystem {
 public:
+    // The bound system, or the spare.
     static NavSystem& get();
+    static NavSystem* current() { return current_; }
+    static void bind(NavSystem* system) { current_ = system; }
     NavSystem();
     ~NavSystem();
+    NavSystem(const NavSystem&) = delete;
+    NavSystem& operator=(const NavSystem&) = delete;
 
     // `owner` is what the mesh belongs to (a surface), or nullptr.
     bool build(const NavMeshBuildSettings& settings, const void* owner);
@@ -68,6 +74,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<int> free_;
     std::size_t enabled_ = 0;
+
+    static inline NavSystem* current_ = nullptr;
 };
 
 } // namespace eng

@@ -13,11 +13,13 @@
 //
 // A scene gets its mesh from a NavMeshSurface (it builds in its start hook
 // and drops the mesh when it goes, with its scene). A mesh stays until the
-// next build or clear(); building again (after digging the terrain, say)
-// replaces it and places every agent again where it stands.
+// next build, clear() or the end of its engine; building again (after
+// digging the terrain, say) replaces it and places every agent again where
+// it stands.
 //
 // Agents (NavMeshAgent) join the crowd while they are enabled on an active
-// object and stand on the mesh. The engine moves the crowd once a frame,
+// object and stand on the mesh. The engine owns the mesh and crowd (its
+// NavSystem, bound for the calls here) and moves the crowd once a frame,
 // after the routines and timed calls and before the after-update hooks; no
 // agent moves while time stands still. A steady frame allocates nothing.
 #include "engine/core/Math.h"
@@ -74,7 +76,8 @@ public:
     static std::size_t agentCount();
     static std::size_t agentsOnNavMesh();
 
-    // The engine moves the crowd by the frame's scaled time, once a frame.
+    // For benchmarks: the crowd move the engine makes in a frame, by the
+    // frame's scaled time, outside a frame.
     static void update(float deltaTime);
 
     // For benchmarks: Detour's crowd update alone, by `deltaTime`, with none

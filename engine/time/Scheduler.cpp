@@ -2,10 +2,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/time/DueSort.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <limits>
 
 namespace eng {
@@ -14,45 +13,6 @@ namespace {
 // frame by a rounding error.
 constexpr double dueTolerance = 1e-6;
 constexpr double never = std::numeric_limits<double>::infinity();
-
-// Sorts calls by due time and keeps their order among equal times. A few
-// calls are sorted by insertion; many by a radix sort over the bits of the due
-// times (never negative, so their bits order as the numbers do), skipping the
-// bytes that all calls share.
-template <class Call> void sortByDue(std::vector<Call>& calls, std::vector<Call>& scratch) {
-    if (calls.size() <= 32) {
-        for (std::size_t i = 1; i < calls.size(); ++i) {
-            const Call c = calls[i];
-            std::size_t j = i;
-            for (; j > 0 && calls[j - 1].due > c.due; --j) {
-                calls[j] = calls[j - 1];
-            }
-            calls[j] = c;
-        }
-        return;
-    }
-    auto keyOf = [](const Call& c) {
-        return std::bit_cast<std::uint64_t>(c.due);
-    };
-    scratch.resize(calls.size());
-    for (int shift = 0; shift < 64; shift += 8) {
-        std::array<std::size_t, 257> start{};
-        for (const Call& c : calls) {
-            ++start[((keyOf(c) >> shift) & 0xff) + 1];
-        }
-        if (std::any_of(start.begin(), start.end(),
-                        [n = calls.size()](std::size_t count) { return count == n; })) {
-            continue; // every call has the same byte here
-        }
-        for (std::size_t b = 1; b < start.size(); ++b) {
-            start[b] += start[b - 1];
-        }
-        for (const Call& c : calls) {
-            scratch[start[(keyOf(c) >> shift) & 0xff]++] = c;
-        }
-        calls.swap(scratch);
-    }
-}
 } // namespace
 
 Scheduler::Scheduler() : earliestDue_(never) {

@@ -6,14 +6,14 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/flow/CustomAnalytics.h"
-#include "game/flow/GameManager1.h"
 #include "game/flow/OwnSound.h"
-#include "game/flow/TerrainReset.h"
 #include "game/state/Activation.h"
 #include "game/state/Counting.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/LevelParts.h"
 #include "game/state/SavedKeys.h"
 #include "game/state/SceneNames.h"
+#include "game/state/TerrainReset.h"
 #include "kits/fpskit/Crosshair.h"
 
 #include <string>
@@ -199,7 +199,7 @@ void GameDialogs::Btn_Resume() {
 void GameDialogs::resetLevel() {
     eng::Debug::log("Restet");
     eng::SceneManager::loadScene(SceneNames::SnowGameplay);
-    GameManager1::instance->StartGame();
+    LevelOutcome::require("level controller").StartGame();
 }
 
 const eng::Operations& GameDialogs::operations() const {

@@ -21,6 +21,7 @@ void GameManager1::awake() {
     addcall = 0;
     restart = false;
     instance = this;
+    take(*this);
 }
 
 void GameManager1::start() {

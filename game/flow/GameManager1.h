@@ -8,8 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Text.h"
+#include "game/state/LevelParts.h"
 
-class GameManager1 : public eng::BehaviourOf<GameManager1> {
+class GameManager1 : public eng::BehaviourOf<GameManager1>, public LevelOutcome {
 public:
     static inline eng::InstanceRef<GameManager1> instance;
 
@@ -33,7 +34,7 @@ public:
     void start() override;
     void onApplicationQuit() override;
 
-    void StartGame();
+    void StartGame() override;
     void StratGameAfterIntro();
     void HideAttempts();
     void closeCAdds();
@@ -46,7 +47,7 @@ public:
     void OnSuccessAfter();
     void OnSuccessAfter(bool NoNext);
     void OnFail();
-    void OnFailAfter(float time);
+    void OnFailAfter(float time) override;
     void OnTapPause();
     void OnTapResume();
     void OnTapRestart();

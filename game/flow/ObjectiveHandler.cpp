@@ -27,6 +27,7 @@ std::string ObjectiveHandler::where() const {
 
 void ObjectiveHandler::awake() {
     instance = this;
+    take(*this);
 }
 
 void ObjectiveHandler::start() {
@@ -93,7 +94,7 @@ void ObjectiveHandler::InitObjeiveMech() {
 void ObjectiveHandler::EnemyKilled() {
     invoke<&ObjectiveHandler::setcheck>(RearmDelay);
     // The road clearing succeeds on any report, whatever its objectives.
-    if (MissionKinds::is(GlobalScripts::CurrLevelIndex, Mission::RoadClearing)) {
+    if (MissionKinds::is(currentLevel, Mission::RoadClearing)) {
         requestSuccess();
     }
     const Objective* objective = currentObjective();

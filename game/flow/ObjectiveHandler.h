@@ -9,11 +9,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/Objectives.h"
+#include "game/state/LevelParts.h"
 
 #include <string>
 #include <vector>
 
-class ObjectiveHandler : public eng::BehaviourOf<ObjectiveHandler> {
+class ObjectiveHandler : public eng::BehaviourOf<ObjectiveHandler>, public ObjectiveReports {
 public:
     static inline eng::InstanceRef<ObjectiveHandler> instance;
 
@@ -31,7 +32,7 @@ public:
 
     void InitObjeiveMech();
     // One report of a mission: an arrival, a load delivered, a kill.
-    void EnemyKilled();
+    void EnemyKilled() override;
     // Finishes the current objective whatever its kind.
     void Progressed();
     void settextontext();
@@ -63,7 +64,7 @@ private:
     void setHintPanelActive(bool active) const;
     std::string where() const;
 
-    int currentLevel = 0;
+    int currentLevel = 0; // the level in play, read as the tracker starts
     bool Started = false;
     bool fading = false;
     bool fadeIn = false;

@@ -7,14 +7,11 @@
 // loader pushes. On the loader (`ForLoadersOnly`) the sweep grows the snow
 // shown in the bucket through 23 fill stages.
 //
-// DiggingCycle below is the deformer's side: the per-frame dig, fill, dump
-// and tip steps and the truck-emptying routine, which RaiseLowerTerrain runs
-// on itself.
+// The deformer's side of the dig is DiggingCycle (game/terrain/DiggingCycle.h).
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 
 #include <array>
@@ -59,16 +56,4 @@ private:
     std::array<bool, FillStages> onetimecheck{}; // true: the stage has not fired yet
     std::array<bool, FillStages> faultReported{};
     float counter = 0.0f;
-};
-
-// The digging cycle of RaiseLowerTerrain, run on its component.
-struct DiggingCycle {
-    // Steps A (dump), B (loader dig), C (excavator dig and fill) and D
-    // (truck tipping), in that order, once a frame.
-    static void frame(RaiseLowerTerrain& deformer);
-    // The truck empties at the waste site and, at the dumping levels, ends
-    // the mission. Started by step D on the deformer.
-    static eng::Routine EmptyTruck(RaiseLowerTerrain& deformer);
-    // Keeps the last terrain-relative bucket position lowered (`pos`).
-    static void notePosition(RaiseLowerTerrain& deformer, eng::Vec3 point);
 };

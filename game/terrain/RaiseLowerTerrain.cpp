@@ -1,11 +1,11 @@
 #include "game/terrain/RaiseLowerTerrain.h"
 
 #include "engine/log/Log.h"
-#include "game/flow/ObjectiveHandler.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/LevelParts.h"
 #include "game/state/MissionKinds.h"
-#include "game/terrain/Digger.h"
+#include "game/terrain/DiggingCycle.h"
 #include "game/terrain/TerrainBlocks.h"
 
 namespace {
@@ -188,7 +188,7 @@ eng::Routine RaiseLowerTerrain::Textoff(eng::Ref<eng::GameObject> temp) {
 }
 
 void RaiseLowerTerrain::reportToObjective() const {
-    ObjectiveHandler* handler = ObjectiveHandler::instance.get();
+    ObjectiveReports* handler = ObjectiveReports::current();
     if (handler == nullptr) {
         eng::Debug::logError(where() + ": no ObjectiveHandler to report the mission to");
         return;

@@ -17,7 +17,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/terrain/Terrain.h"
-#include "game/flow/TerrainReset.h"
+#include "game/state/TerrainReset.h"
 #include "game/terrain/TerrainDeformer.h"
 
 #include <string>
@@ -50,7 +50,7 @@ public:
 
     void awake() override;
     void start() override;
-    // The digging cycle (DiggingCycle, game/terrain/Digger.h).
+    // The digging cycle (DiggingCycle, game/terrain/DiggingCycle.h).
     void update() override;
     void onApplicationQuit() override;
 

@@ -3,10 +3,10 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "game/flow/GameManager1.h"
 #include "game/machines/RotationHelper.h"
 #include "game/state/Activation.h"
 #include "game/state/GlobalScripts.h"
+#include "game/state/LevelParts.h"
 #include "game/state/MissionKinds.h"
 #include "kits/vehicle/VehicleController.h"
 
@@ -203,7 +203,7 @@ void WayPointSystem::crash(eng::GameObject& hit) {
     }
     play(explotion);
     park();
-    if (GameManager1* level = GameManager1::instance.get()) {
+    if (LevelOutcome* level = LevelOutcome::current()) {
         level->OnFailAfter(FailDelay);
     } else {
         eng::Debug::logError(where() + ": the scene has no GameManager1 to fail the level");

@@ -9,14 +9,15 @@
 #include <string>
 
 namespace kits::uitween {
-namespace {
 
-void reportDuration(const eng::Component& tween, float duration) {
+void reportRefusedDuration(const eng::Component& tween, float duration) {
     eng::Debug::logError(tween.location() + ": duration " + std::to_string(duration) +
                          " makes no sense (it must be a number of 0 or more); it plays as 0");
 }
 
-} // namespace
+float unscaledStep() {
+    return eng::Time::unscaledDeltaTime();
+}
 
 // --- the clock ----------------------------------------------------------------
 
@@ -52,28 +53,8 @@ float TweenPlay::progress() const {
 
 // --- scale --------------------------------------------------------------------
 
-void ScaleTween::onEnable() {
-    rest_ = transform().localScale();
-    if (!play_.begin(duration)) {
-        reportDuration(*this, duration);
-    }
-    show(play_.advance(0.0f));
-}
-
-void ScaleTween::update() {
-    if (play_.playing()) {
-        show(play_.advance(eng::Time::unscaledDeltaTime()));
-    }
-    if (!play_.playing() && disableWhenDone) {
-        setEnabled(false);
-    }
-}
-
-void ScaleTween::onDisable() {
-    if (play_.playing()) {
-        play_.stop();
-        show(1.0f);
-    }
+eng::Vec3 ScaleTween::rest() const {
+    return transform().localScale();
 }
 
 void ScaleTween::show(float t) {
@@ -82,28 +63,8 @@ void ScaleTween::show(float t) {
 
 // --- slide --------------------------------------------------------------------
 
-void TransformTween::onEnable() {
-    rest_ = transform().localPosition();
-    if (!play_.begin(duration)) {
-        reportDuration(*this, duration);
-    }
-    show(play_.advance(0.0f));
-}
-
-void TransformTween::update() {
-    if (play_.playing()) {
-        show(play_.advance(eng::Time::unscaledDeltaTime()));
-    }
-    if (!play_.playing() && disableWhenDone) {
-        setEnabled(false);
-    }
-}
-
-void TransformTween::onDisable() {
-    if (play_.playing()) {
-        play_.stop();
-        show(1.0f);
-    }
+eng::Vec3 TransformTween::rest() const {
+    return transform().localPosition();
 }
 
 void TransformTween::show(float t) {

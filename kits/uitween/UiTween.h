@@ -24,6 +24,11 @@
 
 namespace kits::uitween {
 
+// Reported, naming the tween, when a play is asked of a duration it refuses.
+void reportRefusedDuration(const eng::Component& tween, float duration);
+// The frame's real step, which the plays advance by.
+float unscaledStep();
+
 // The clock both tweens share.
 class TweenPlay {
 public:
@@ -47,10 +52,12 @@ private:
     std::uint64_t lastFrame_ = 0;
 };
 
-class ScaleTween : public eng::BehaviourOf<ScaleTween> {
+// What both tweens share: the settings every play reads, the record of the
+// plays, and the play itself over `Self`'s rest pose. `Self` gives
+// `rest()` (the pose of the object now) and `show(t)` (the pose at progress t).
+template <class Self> class UiTweenOf : public eng::BehaviourOf<Self> {
 public:
     float duration = 0.5f;
-    eng::Vec3 from{0.0f};
     bool disableWhenDone = false;
 
     bool playing() const { return play_.playing(); }
@@ -58,38 +65,59 @@ public:
     int plays() const { return play_.plays(); }
     int completedPlays() const { return play_.completedPlays(); }
     std::uint64_t lastPlayFrame() const { return play_.lastPlayFrame(); }
-    eng::Vec3 restScale() const { return rest_; }
 
-    void onEnable() override;
-    void update() override;
-    void onDisable() override;
+    void onEnable() override {
+        self().rest_ = self().rest();
+        if (!play_.begin(duration)) {
+            reportRefusedDuration(*this, duration);
+        }
+        self().show(play_.advance(0.0f));
+    }
+
+    void update() override {
+        if (play_.playing()) {
+            self().show(play_.advance(unscaledStep()));
+        }
+        if (!play_.playing() && disableWhenDone) {
+            this->setEnabled(false);
+        }
+    }
+
+    void onDisable() override {
+        if (play_.playing()) {
+            play_.stop();
+            self().show(1.0f);
+        }
+    }
 
 private:
-    void show(float t);
+    Self& self() { return static_cast<Self&>(*this); }
     TweenPlay play_;
+};
+
+class ScaleTween : public UiTweenOf<ScaleTween> {
+public:
+    eng::Vec3 from{0.0f};
+
+    eng::Vec3 restScale() const { return rest_; }
+
+private:
+    friend class UiTweenOf<ScaleTween>;
+    eng::Vec3 rest() const;
+    void show(float t);
     eng::Vec3 rest_{1.0f};
 };
 
-class TransformTween : public eng::BehaviourOf<TransformTween> {
+class TransformTween : public UiTweenOf<TransformTween> {
 public:
-    float duration = 0.5f;
     eng::Vec3 offset{0.0f, -100.0f, 0.0f};
-    bool disableWhenDone = false;
 
-    bool playing() const { return play_.playing(); }
-    float progress() const { return play_.progress(); }
-    int plays() const { return play_.plays(); }
-    int completedPlays() const { return play_.completedPlays(); }
-    std::uint64_t lastPlayFrame() const { return play_.lastPlayFrame(); }
     eng::Vec3 restPosition() const { return rest_; }
 
-    void onEnable() override;
-    void update() override;
-    void onDisable() override;
-
 private:
+    friend class UiTweenOf<TransformTween>;
+    eng::Vec3 rest() const;
     void show(float t);
-    TweenPlay play_;
     eng::Vec3 rest_{0.0f};
 };
 

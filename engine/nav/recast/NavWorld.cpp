@@ -62,6 +62,16 @@ struct NavWorld::Detour {
     // For the lengths of paths, asked for at any time: room kept, none made.
     std::array<float, mostPathPoints * 3> pathPoints{};
 
+    // The polygon and point of the mesh nearest `point` within the box of
+    // these half extents; false when there is none.
+    bool nearest(Vec3 point, Vec3 halfExtents, dtPolyRef& ref, float (&found)[3]) const {
+        const Point center(point);
+        const Point extents(halfExtents);
+        ref = 0;
+        return !dtStatusFailed(query->findNearestPoly(center.v, extents.v, &filter, &ref, found)) &&
+               ref != 0;
+    }
+
     ~Detour() {
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
@@ -97,13 +107,9 @@ std::unique_ptr<NavWorld> NavWorld::build(const LevelGeometry& level,
 }
 
 std::optional<Vec3> NavWorld::nearest(Vec3 point, Vec3 halfExtents) const {
-    const Point center(point);
-    const Point extents(halfExtents);
     dtPolyRef ref = 0;
     float found[3];
-    if (dtStatusFailed(
-            detour_->query->findNearestPoly(center.v, extents.v, &detour_->filter, &ref, found)) ||
-        ref == 0) {
+    if (!detour_->nearest(point, halfExtents, ref, found)) {
         return std::nullopt;
     }
     return toVec(found);
@@ -125,16 +131,10 @@ void NavWorld::setParams(int index, const AgentParams& params) {
 }
 
 bool NavWorld::requestTarget(int index, Vec3 target, Vec3 halfExtents, Vec3& snapped) {
-    const Point center(target);
-    const Point extents(halfExtents);
     dtPolyRef ref = 0;
     float found[3];
-    if (dtStatusFailed(
-            detour_->query->findNearestPoly(center.v, extents.v, &detour_->filter, &ref, found)) ||
-        ref == 0) {
-        return false;
-    }
-    if (!detour_->crowd->requestMoveTarget(index, ref, found)) {
+    if (!detour_->nearest(target, halfExtents, ref, found) ||
+        !detour_->crowd->requestMoveTarget(index, ref, found)) {
         return false;
     }
     snapped = toVec(found);

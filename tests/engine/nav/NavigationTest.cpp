@@ -200,5 +200,21 @@ TEST_F(NavMesh, CollidersOutsideTheLayerMaskAreLeftOut) {
     EXPECT_TRUE(Navigation::samplePosition({20, 0, 20}, 0.5f)) << "the wall is not carved out";
 }
 
+// The mesh and crowd belong to the engine, as its physics world does: a mesh
+// built by hand (no surface owns it) is the engine's, and a new engine starts
+// with none.
+TEST_F(NavMesh, AMeshBelongsToItsEngineAndTheNextEngineStartsWithout) {
+    load([](eng::Scene& s) { flatGround(s); });
+    ASSERT_FALSE(Navigation::hasNavMesh());
+    ASSERT_TRUE(Navigation::build());
+    EXPECT_TRUE(engine().navigation().hasMesh());
+    EXPECT_TRUE(Navigation::samplePosition({8, 0, 8}, 0.5f));
+
+    load([](eng::Scene& s) { flatGround(s); });
+    EXPECT_FALSE(Navigation::hasNavMesh());
+    EXPECT_FALSE(engine().navigation().hasMesh());
+    EXPECT_FALSE(Navigation::samplePosition({8, 0, 8}, 0.5f));
+}
+
 } // namespace
 } // namespace engine_tests

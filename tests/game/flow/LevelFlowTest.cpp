@@ -1,8 +1,9 @@
 #include "tests/game/flow/LevelFlowFixture.h"
 
 #include "engine/app/Application.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/TerrainReset.h"
+#include "game/state/TerrainReset.h"
 #include "kits/fpskit/Crosshair.h"
 
 #include <limits>
@@ -180,6 +181,26 @@ TEST_F(LevelFlowTest, RestartPressedTwiceInOneFrameReloadsOnce) {
     EXPECT_FALSE(active("Canvas/pausedPanel"));
     seconds(0.5);
     EXPECT_EQ(timeScale(), 0.0f) << "the reloaded level freezes for Play again";
+}
+
+// The dialogs' restart reaches the level controller without knowing its
+// class: play starts at once in the scene that is leaving, and the reload
+// lands the next frame. With no controller in the scene it is a missing
+// reference, as any unassigned one.
+TEST_F(LevelFlowTest, ResetLevelStartsPlayThroughTheLevelControllerAndReloads) {
+    startFrozenLevel();
+    eng::Ref<GameManager1> before = &manager();
+    dialogs().resetLevel();
+    EXPECT_EQ(timeScale(), 1.0f);
+    EXPECT_TRUE(active("Canvas/DrivoCanvas"));
+    EXPECT_TRUE(manager().gamePlayed());
+    frames(1);
+    EXPECT_FALSE(before) << "the scene was reloaded";
+    EXPECT_EQ(eng::SceneManager::getActiveScene().name, "Snow_GP");
+
+    eng::destroy(manager());
+    frames(1);
+    EXPECT_THROW(dialogs().resetLevel(), eng::MissingReferenceError);
 }
 
 struct NextLevel {

@@ -496,4 +496,38 @@ TEST_F(NPCSpawnerTest, AnUnknownTemplateIsReportedAndTriedAgainAfterTheDelay) {
     EXPECT_EQ(spawnerErrors().size(), 2u);
 }
 
+// The cap on creatures alive at once holds even when the spawner is made
+// ready again (its `check` set, as a scene may) while they still live: below
+// the cap each readiness brings one more, at the cap none, and a cap of 0
+// spawns nothing at all.
+TEST_F(NPCSpawnerTest, NoMoreCreaturesLiveAtOnceThanMaxActiveNpcs) {
+    const struct {
+        int cap;
+        int readied; // times made ready while the creatures live
+        int live;    // creatures alive (and spawned) after that
+    } cases[] = {{0, 3, 0}, {1, 3, 1}, {2, 3, 2}, {3, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cap " << c.cap << ", readied " << c.readied);
+        load({.configure = [cap = c.cap](NPCSpawner& s) {
+            s.maxActiveNpcs = cap;
+            s.spawnDelay = 1.0f;
+        }});
+        seconds(1.5);
+        for (int i = 0; i < c.readied; ++i) {
+            spawner().check = true;
+            seconds(1.5);
+        }
+        EXPECT_EQ(spawner().activeNpcCount(), static_cast<std::size_t>(c.live));
+        EXPECT_EQ(spawner().spawnedNpcAmt, c.live);
+        if (c.live == 0) {
+            continue;
+        }
+        // One dies: the room it leaves is filled again, up to the cap only.
+        kill();
+        seconds(1.5);
+        EXPECT_EQ(spawner().activeNpcCount(), static_cast<std::size_t>(c.live));
+        EXPECT_EQ(spawner().spawnedNpcAmt, c.live + 1);
+    }
+}
+
 } // namespace

@@ -1,0 +1,2 @@
+// The terrain reports to the level flow through the machines.
+#include "game/terrain/Ground.h"

@@ -1,0 +1,7 @@
+set(SNOWBOUND_LIBRARIES game_flow game_machines game_terrain)
+set(LIB_game_flow_FOLDERS game/flow)
+set(LIB_game_flow_LINKS game_terrain game_machines)
+set(LIB_game_machines_FOLDERS game/machines)
+set(LIB_game_machines_LINKS game_flow game_terrain)
+set(LIB_game_terrain_FOLDERS game/terrain)
+set(LIB_game_terrain_LINKS game_machines game_flow)
