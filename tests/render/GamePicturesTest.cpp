@@ -213,7 +213,7 @@ TEST_F(GamePicture, TwoPicturesOfADriveDifferWhereTheTruckWas) {
     eng::GameObject& watcher = scene().createObject("Watcher");
     watcher.transform().setPosition({0, 20, -70});
     watcher.transform().setEulerAngles({35, 0, 0});
-    const eng::gl::ViewSource fixed{&watcher.transform(), {}, {}};
+    const eng::gl::ViewSource fixed{&watcher.transform(), {}, {}, {}};
     const eng::GameObject& truck = object("Truck");
     const auto shotAndPlace = [&] {
         const eng::gl::ViewPoint at = eng::gl::viewFrom(fixed, 320.0f / 180.0f);
