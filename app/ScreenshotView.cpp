@@ -19,7 +19,8 @@ namespace {
 
 constexpr std::string_view mainCameraTag = "MainCamera";
 // The snow levels' floor under the terrains: its top is the terrain's
-// starting surface, so drawn it would hide the terrain and fill every pit.
+// starting surface, so drawn as a solid it would hide the terrain and fill
+// every pit; it is the picture's backdrop instead.
 constexpr std::string_view groundTag = "Ground";
 // A chase view looks at its machine this far above the machine's foot, and
 // stops this far short of a body in the way.
@@ -120,7 +121,7 @@ eng::gl::ViewSource screenshotView(eng::Engine& engine) {
             break;
         }
     }
-    source.hidden = [](const eng::GameObject& object) {
+    source.backdrop = [](const eng::GameObject& object) {
         return object.compareTag(groundTag);
     };
     return source;

@@ -8,7 +8,8 @@
 //   - otherwise (the air battle, the menus): the engine's active camera.
 // The lens is the eng::Camera on the view's object, else the main camera's,
 // else a plain 60-degree one. The snow levels' floor under the terrains is
-// left out.
+// the backdrop: it shows round the terrains and under what drives off them,
+// and the terrains' pits show through it.
 #include "engine/render/gl/SceneView.h"
 
 namespace eng {

@@ -11,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/gl/TerrainPaint.h"
 #include "engine/render/gl/UnitShapes.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
@@ -180,6 +181,7 @@ SceneDrawer::~SceneDrawer() = default;
 void SceneDrawer::draw(Engine& engine, const ViewSource& source, int width, int height) {
     forgetGoneAssets();
     if (const std::optional<ViewPoint> view = begin(source, width, height)) {
+        drawBackdrop(engine, source);
         drawTerrains(*view);
         drawObjects(engine, source);
         drawSeeThrough(view->eye);
@@ -275,6 +277,33 @@ void SceneDrawer::drawTerrains(const ViewPoint& view) {
     }
 }
 
+// The backdrop writes no depth: whatever is drawn after it covers it. Its
+// bodies show in the colour of unpainted ground.
+void SceneDrawer::drawBackdrop(Engine& engine, const ViewSource& source) {
+    if (!source.backdrop) {
+        return;
+    }
+    ViewSource backdrop = source;
+    backdrop.backdrop = nullptr;
+    const auto wanted = source.backdrop;
+    const auto hidden = source.hidden;
+    gl_.glDepthMask(GL_FALSE);
+    backdropColour_ = snowColour;
+    for (Scene* scene : {&engine.persistentScene(), engine.activeScene()}) {
+        if (scene == nullptr) {
+            continue;
+        }
+        for (const GameObject* object : scene->objectsInOrder()) {
+            if (wanted(*object) && object->activeInHierarchy() && !object->destroyPending() &&
+                !(hidden && hidden(*object))) {
+                drawTree(*object, backdrop);
+            }
+        }
+    }
+    backdropColour_.reset();
+    gl_.glDepthMask(GL_TRUE);
+}
+
 void SceneDrawer::drawObjects(Engine& engine, const ViewSource& source) {
     for (Scene* scene : {&engine.persistentScene(), engine.activeScene()}) {
         if (scene == nullptr) {
@@ -288,7 +317,7 @@ void SceneDrawer::drawObjects(Engine& engine, const ViewSource& source) {
 
 void SceneDrawer::drawTree(const GameObject& object, const ViewSource& source) {
     if (!object.activeInHierarchy() || object.destroyPending() ||
-        (source.hidden && source.hidden(object))) {
+        (source.hidden && source.hidden(object)) || (source.backdrop && source.backdrop(object))) {
         return;
     }
     drawObject(object, !carriesTheView(object, source));
@@ -302,7 +331,7 @@ void SceneDrawer::drawObject(const GameObject& object, bool withColliders) {
     if (drawRenderer(object, world) || !withColliders) {
         return;
     }
-    const Vec3 colour = colourOf(object);
+    const Vec3 colour = backdropColour_.value_or(colourOf(object));
     for (const Collider* collider : object.getComponents<Collider>()) {
         if (collider->enabled() && !collider->isTrigger) {
             drawCollider(*collider, world, colour);

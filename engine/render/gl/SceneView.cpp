@@ -65,7 +65,7 @@ ViewSource activeView(Engine& engine) {
     if (camera == nullptr) {
         return {};
     }
-    return ViewSource{&camera->gameObject().transform(), lensOf(*camera), {}, {}};
+    return ViewSource{&camera->gameObject().transform(), lensOf(*camera), {}, {}, {}};
 }
 
 ViewPoint viewFrom(const ViewSource& source, float aspect) {
