@@ -181,9 +181,9 @@ SceneDrawer::~SceneDrawer() = default;
 void SceneDrawer::draw(Engine& engine, const ViewSource& source, int width, int height) {
     forgetGoneAssets();
     if (const std::optional<ViewPoint> view = begin(source, width, height)) {
-        drawBackdrop(engine, source);
         drawTerrains(*view);
         drawObjects(engine, source);
+        drawBackdrop(engine, source, *view);
         drawSeeThrough(view->eye);
     }
     textures_.endPicture();
@@ -277,12 +277,21 @@ void SceneDrawer::drawTerrains(const ViewPoint& view) {
     }
 }
 
-// The backdrop writes no depth: whatever is drawn after it covers it. Its
-// bodies show in the colour of unpainted ground.
-void SceneDrawer::drawBackdrop(Engine& engine, const ViewSource& source) {
+// The backdrop is drawn after the solid world, at the far plane's depth,
+// so it fills only what nothing else covers and costs no shading elsewhere.
+// Its bodies show in the colour of unpainted ground.
+void SceneDrawer::drawBackdrop(Engine& engine, const ViewSource& source, const ViewPoint& view) {
     if (!source.backdrop) {
         return;
     }
+    Mat4 farthest = view.projection;
+    for (int column = 0; column < 4; ++column) {
+        farthest[column][2] = farthest[column][3]; // depth = w: the far plane
+    }
+    const Mat4 flattened = farthest * view.view;
+    gl_.glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(flattened));
+    gl_.glDepthFunc(GL_LEQUAL);
     ViewSource backdrop = source;
     backdrop.backdrop = nullptr;
     const auto wanted = source.backdrop;
@@ -302,6 +311,10 @@ void SceneDrawer::drawBackdrop(Engine& engine, const ViewSource& source) {
     }
     backdropColour_.reset();
     gl_.glDepthMask(GL_TRUE);
+    gl_.glDepthFunc(GL_LESS);
+    const Mat4 viewProjection = view.projection * view.view;
+    gl_.glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
 }
 
 void SceneDrawer::drawObjects(Engine& engine, const ViewSource& source) {

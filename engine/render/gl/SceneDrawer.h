@@ -8,8 +8,8 @@
 // after the solid world, farthest first. Triggers are
 // invisible volumes and are not drawn, nor the colliders of the body a view
 // sits in (a first-person view would see only the inside of its capsule). A
-// view's backdrop is drawn first, in the colour of unpainted ground, and
-// hides nothing drawn after it. Light comes from one
+// view's backdrop, in the colour of unpainted ground, shows only where
+// nothing else is drawn. Light comes from one
 // fixed sun; fog fades what is far into the sky's colour.
 //
 // GPU copies are kept between pictures and follow the engine's assets by
@@ -81,7 +81,7 @@ private:
 
     // Clears to the sky and sets the view; nothing when there is no pose.
     std::optional<ViewPoint> begin(const ViewSource& source, int width, int height);
-    void drawBackdrop(Engine& engine, const ViewSource& source);
+    void drawBackdrop(Engine& engine, const ViewSource& source, const ViewPoint& view);
     void drawObjects(Engine& engine, const ViewSource& source);
     void drawTree(const GameObject& object, const ViewSource& source);
     void drawObject(const GameObject& object, bool withColliders);

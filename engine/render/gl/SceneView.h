@@ -49,8 +49,8 @@ struct ViewSource {
     Lens lens;
     // Objects (with their children) the host keeps out of the picture.
     std::function<bool(const GameObject&)> hidden;
-    // Objects (with their children) drawn first as a backdrop that hides
-    // nothing: a floor whose top is a terrain's surface shows round the
+    // Objects (with their children) drawn as a backdrop, only where nothing
+    // else is: a floor whose top is a terrain's surface shows round the
     // terrain, and the terrain's pits show through it.
     std::function<bool(const GameObject&)> backdrop;
     // Where the eye stands instead of the pose's position (the pose still

@@ -159,26 +159,25 @@ void TerrainMesh::addChunk(int x0, int z0, int width, int depth,
                 indices.insert(indices.end(), {a, c, b, b, c, d});
             }
         }
-        const auto skirt = [&](std::uint32_t a, std::uint32_t b) {
-            indices.insert(indices.end(), {a, b, a + dropped, b, b + dropped, a + dropped});
-        };
-        for (int x = x0; x < x0 + width; x += stride) {
-            if (z0 > 0) {
-                skirt(index(x, z0), index(x + stride, z0));
-            }
-            if (z0 + depth < cells) {
-                skirt(index(x, z0 + depth), index(x + stride, z0 + depth));
-            }
-        }
-        for (int z = z0; z < z0 + depth; z += stride) {
-            if (x0 > 0) {
-                skirt(index(x0, z), index(x0, z + stride));
-            }
-            if (x0 + width < cells) {
-                skirt(index(x0 + width, z), index(x0 + width, z + stride));
-            }
-        }
         chunk.levels[level].count = indices.size() - chunk.levels[level].first;
+        // One skirt an edge (south, north, west, east), each along the
+        // chunk's own samples there; none on the terrain's rim.
+        const auto skirt = [&](Edge edge, bool inner, int fromX, int fromZ, int stepX, int stepZ,
+                               int steps) {
+            Range& range = chunk.skirts[level][static_cast<int>(edge)];
+            range.first = indices.size();
+            for (int step = 0; inner && step < steps; ++step) {
+                const std::uint32_t a = index(fromX + step * stepX, fromZ + step * stepZ);
+                const std::uint32_t b =
+                    index(fromX + (step + 1) * stepX, fromZ + (step + 1) * stepZ);
+                indices.insert(indices.end(), {a, b, a + dropped, b, b + dropped, a + dropped});
+            }
+            range.count = indices.size() - range.first;
+        };
+        skirt(Edge::South, z0 > 0, x0, z0, stride, 0, width / stride);
+        skirt(Edge::North, z0 + depth < cells, x0, z0 + depth, stride, 0, width / stride);
+        skirt(Edge::West, x0 > 0, x0, z0, 0, stride, depth / stride);
+        skirt(Edge::East, x0 + width < cells, x0 + width, z0, 0, stride, depth / stride);
     }
     chunks_.push_back(chunk);
 }
@@ -259,15 +258,41 @@ int TerrainMesh::levelFor(const Chunk& chunk, Vec3 eye) const {
 }
 
 void TerrainMesh::visibleRanges(Vec3 eye, const glm::mat4& viewProjection,
-                                std::vector<Range>& out) const {
+                                std::vector<Range>& out) {
     out.clear();
-    for (const Chunk& chunk : chunks_) {
-        const Vec3 low(chunk.low.x, lowest_, chunk.low.z);
+    chunkLevels_.resize(chunks_.size());
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        chunkLevels_[i] = levelFor(chunks_[i], eye);
+    }
+    skirtRanges_.clear();
+    const int across = (resolution_ - 1 + chunkCells - 1) / chunkCells;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const Chunk& chunk = chunks_[i];
+        const Vec3 low(chunk.low.x, lowest_ - skirtDepth_, chunk.low.z);
         const Vec3 high(chunk.high.x, highest_, chunk.high.z);
-        if (!outsideView(low, high, viewProjection)) {
-            out.push_back(chunk.levels[levelFor(chunk, eye)]);
+        if (outsideView(low, high, viewProjection)) {
+            continue;
+        }
+        const int level = chunkLevels_[i];
+        out.push_back(chunk.levels[level]);
+        // A skirt only where the neighbour is drawn at another level: the
+        // slits are there alone.
+        const int at = static_cast<int>(i);
+        const int column = at % across;
+        const int neighbours[] = {at - across, at + across, column > 0 ? at - 1 : -1,
+                                  column + 1 < across ? at + 1 : -1};
+        for (int edge = 0; edge < 4; ++edge) {
+            const int next = neighbours[edge];
+            const Range& skirt = chunk.skirts[level][edge];
+            if (skirt.count > 0 && next >= 0 && next < static_cast<int>(chunks_.size()) &&
+                chunkLevels_[static_cast<std::size_t>(next)] != level) {
+                skirtRanges_.push_back(skirt);
+            }
         }
     }
+    // The skirts after all the ground: hidden behind it but in the slits,
+    // they cost no shading there.
+    out.insert(out.end(), skirtRanges_.begin(), skirtRanges_.end());
 }
 
 } // namespace eng::gl

@@ -5,7 +5,7 @@
 // for the skirts; the triangles come in square chunks, each with coarser
 // levels of detail (every 2nd, 4th, 8th sample) for chunks far from the
 // camera. Where two chunks at different levels meet, the coarse edge leaves
-// slits; each chunk's inner edges hang a skirt down to the dropped grid,
+// slits; there both chunks' edges hang a skirt down to the dropped grid,
 // which fills them. When the heights or the paint change, only the rows
 // whose vertices changed (the changed heights and their neighbours, whose
 // normals follow; the rows standing on changed alphamap cells) are sent
@@ -42,8 +42,8 @@ public:
     };
     // The index ranges to draw: every chunk inside the view (`viewProjection`
     // from the terrain's space) at the level its distance from `eye` (in the
-    // terrain's space) calls for.
-    void visibleRanges(Vec3 eye, const glm::mat4& viewProjection, std::vector<Range>& out) const;
+    // terrain's space) calls for, then those chunks' skirts.
+    void visibleRanges(Vec3 eye, const glm::mat4& viewProjection, std::vector<Range>& out);
     const GpuMesh& mesh() const { return *mesh_; }
 
     // The lowest and highest height in metres, for shading by height.
@@ -60,12 +60,14 @@ public:
     std::uint64_t changes() const { return changes_; }
 
 private:
+    enum class Edge { South, North, West, East };
     struct Chunk {
         Vec3 low{0}; // the corners of its box (heights: the whole map's range)
         Vec3 high{0};
         Vec3 centre{0};
         float side = 0.0f;
         Range levels[TerrainMesh::levels];
+        Range skirts[TerrainMesh::levels][4]; // by level and Edge
     };
 
     Vertex vertexAt(int x, int z) const;
@@ -92,6 +94,8 @@ private:
     float lowest_ = 0.0f;
     float highest_ = 0.0f;
     Update lastUpdate_;
+    std::vector<int> chunkLevels_;   // visibleRanges' scratch
+    std::vector<Range> skirtRanges_; // visibleRanges' scratch
 };
 
 } // namespace eng::gl
