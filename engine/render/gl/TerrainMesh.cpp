@@ -10,6 +10,13 @@
 namespace eng::gl {
 namespace {
 
+// No slit is deeper than the terrain's relief; a skirt hangs twice that
+// (so most digs leave it deep enough), at least a fifth of the terrain's
+// height range. Shallow skirts cost little to draw behind the ground.
+float skirtFor(float relief, float heightRange) {
+    return std::max({1.0f, 0.2f * heightRange, 2.0f * relief});
+}
+
 // A chunk whose centre is nearer than this many of its sides is drawn whole;
 // each step further away halves the samples.
 constexpr float fullDetailSides = 2.0f;
@@ -42,12 +49,11 @@ TerrainMesh::TerrainMesh(const GlFunctions& gl, const TerrainData& data)
     : resolution_(data.heightmapResolution()), size_(data.size()),
       heights_(data.allHeights().begin(), data.allHeights().end()),
       paintResolution_(data.alphamapResolution()), paintLayers_(data.alphamapLayers()),
-      paint_(data.allAlphamaps().begin(), data.allAlphamaps().end()),
-      // A skirt as deep as the terrain is tall reaches below any slit.
-      skirtDepth_(std::max(1.0f, size_.y)), changes_(data.changeCount()) {
+      paint_(data.allAlphamaps().begin(), data.allAlphamaps().end()), changes_(data.changeCount()) {
     const float cells = static_cast<float>(std::max(1, resolution_ - 1));
     cell_ = Vec2(size_.x / cells, size_.z / cells);
     measureHeights();
+    skirtDepth_ = skirtFor(highest_ - lowest_, size_.y);
     mesh_ = std::make_unique<GpuMesh>(gl, build());
     lastUpdate_.rowBytes = 2u * static_cast<std::uint64_t>(resolution_) * sizeof(Vertex);
 }
@@ -224,6 +230,12 @@ void TerrainMesh::update(const TerrainData& data) {
         last = std::min(resolution_ - 1, last + 1);
         std::copy(heights.begin(), heights.end(), heights_.begin());
         measureHeights();
+        if (highest_ - lowest_ > skirtDepth_) {
+            // Slits may now be deeper than the skirts: all of them hang lower.
+            skirtDepth_ = skirtFor(highest_ - lowest_, size_.y);
+            first = 0;
+            last = resolution_ - 1;
+        }
     }
     const auto [paintFirst, paintLast] = changedRows(paint, paint_, paintResolution_,
                                                      static_cast<std::size_t>(paintResolution_) *

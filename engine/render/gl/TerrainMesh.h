@@ -1,8 +1,8 @@
 #pragma once
 // A terrain's heights as a lit mesh on the GPU, in the terrain object's
 // space, tinted by its alphamap's paint (TerrainPaint.h). The vertices are
-// the whole height grid, then the same grid dropped by the terrain's height
-// for the skirts; the triangles come in square chunks, each with coarser
+// the whole height grid, then the same grid dropped below any slit (twice
+// the terrain's relief) for the skirts; the triangles come in square chunks, each with coarser
 // levels of detail (every 2nd, 4th, 8th sample) for chunks far from the
 // camera. Where two chunks at different levels meet, the coarse edge leaves
 // slits; there both chunks' edges hang a skirt down to the dropped grid,
@@ -87,7 +87,7 @@ private:
     int paintResolution_;
     int paintLayers_;
     std::vector<float> paint_; // the alphamap, as last sent
-    float skirtDepth_;
+    float skirtDepth_ = 1.0f;
     std::vector<Chunk> chunks_;
     std::unique_ptr<GpuMesh> mesh_;
     std::uint64_t changes_;
