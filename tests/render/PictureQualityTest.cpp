@@ -76,45 +76,64 @@ eng::GameObject& qualitySquare(eng::Scene& scene, const char* name, eng::Vec3 at
     return object;
 }
 
+// Down each column the sky ends where the ground begins; sky below the
+// ground is the view passing under it. The columns well inside the
+// picture's sides are read.
+int qualitySkyUnderGround(const Picture& picture) {
+    int through = 0;
+    for (int x = 40; x < picture.width - 40; ++x) {
+        bool ground = false;
+        for (int y = 0; y < picture.height; ++y) {
+            const bool sky = qualityGap(picture.at(x, y), qualitySky) < 6;
+            ground = ground || !sky;
+            through += ground && sky ? 1 : 0;
+        }
+    }
+    return through;
+}
+
 // Flat ground 256 m a side with trenches (every other column of samples,
 // 5 m deep) running up to the border between the third and fourth rows of
 // chunks, seen from above the third row: it is drawn whole, the fourth at
 // half its samples, so the fourth's edge runs straight over the trenches'
 // ends and only a skirt keeps the view down a trench from passing under the
-// ground there.
+// ground there. The trenches are there from the start, or dug after a
+// first picture of the flat ground (deeper than its skirts then hang).
 TEST_F(QualityScene, NoSkyShowsThroughTheGroundWhereChunksOfDifferentDetailMeet) {
-    auto data = std::make_shared<eng::TerrainData>(257, eng::Vec3(256, 10, 256), 16, 1);
-    data->setHeights(0, 0, 257, 257, std::vector<float>(257u * 257u, 0.5f));
     constexpr int trenchRows = 8;
     std::vector<float> trenches(257u * trenchRows);
     for (std::size_t i = 0; i < trenches.size(); ++i) {
         trenches[i] = i % 257u % 2u == 1u ? 0.0f : 0.5f;
     }
-    data->setHeights(0, 3 * eng::gl::TerrainMesh::chunkCells - trenchRows + 1, 257, trenchRows,
-                     trenches);
-    for (const float pitch : {30.0f, 34.0f, 38.0f}) {
-        const Picture picture = shoot([&](eng::Scene& scene, eng::GameObject& camera) {
-            camera.transform().setPosition({128, 45, 36});
-            camera.transform().setEulerAngles({pitch, 0, 0});
-            // A narrow lens keeps the terrain's side rims out of the columns read.
-            camera.getComponent<eng::Camera>()->fieldOfView = 40.0f;
-            scene.createObject("Ground").addComponent<eng::Terrain>().terrainData = data;
-        });
-        // Down each column the sky ends where the ground begins; sky below
-        // the ground is the view passing under it.
-        int through = 0;
-        for (int x = 40; x < picture.width - 40; ++x) {
-            bool ground = false;
-            for (int y = 0; y < picture.height; ++y) {
-                const bool sky = qualityGap(picture.at(x, y), qualitySky) < 6;
-                ground = ground || !sky;
-                through += ground && sky ? 1 : 0;
+    for (const bool dugLater : {false, true}) {
+        for (const float pitch : {30.0f, 34.0f, 38.0f}) {
+            auto data = std::make_shared<eng::TerrainData>(257, eng::Vec3(256, 10, 256), 16, 1);
+            data->setHeights(0, 0, 257, 257, std::vector<float>(257u * 257u, 0.5f));
+            const auto dig = [&] {
+                data->setHeights(0, 3 * eng::gl::TerrainMesh::chunkCells - trenchRows + 1, 257,
+                                 trenchRows, trenches);
+            };
+            if (!dugLater) {
+                dig();
             }
+            Picture picture = shoot([&](eng::Scene& scene, eng::GameObject& camera) {
+                camera.transform().setPosition({128, 45, 36});
+                camera.transform().setEulerAngles({pitch, 0, 0});
+                // A narrow lens keeps the terrain's side rims out of the columns read.
+                camera.getComponent<eng::Camera>()->fieldOfView = 40.0f;
+                scene.createObject("Ground").addComponent<eng::Terrain>().terrainData = data;
+            });
+            if (dugLater) {
+                dig();
+                frames(1);
+                picture = renderer().draw(engine());
+            }
+            EXPECT_EQ(qualitySkyUnderGround(picture), 0)
+                << "sky pixels under the ground, looking down " << pitch << " degrees"
+                << (dugLater ? ", dug after a first picture" : "");
+            EXPECT_GT(qualityGap(picture.at(picture.width / 2, picture.height - 1), qualitySky), 30)
+                << "the ground fills the bottom";
         }
-        EXPECT_EQ(through, 0) << "sky pixels under the ground, looking down " << pitch
-                              << " degrees";
-        EXPECT_GT(qualityGap(picture.at(picture.width / 2, picture.height - 1), qualitySky), 30)
-            << "the ground fills the bottom";
     }
 }
 
