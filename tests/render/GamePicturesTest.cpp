@@ -57,6 +57,10 @@ protected:
         source.hidden = [&left, hidden](const eng::GameObject& object) {
             return &object == &left || (hidden && hidden(object));
         };
+        const auto backdrop = source.backdrop;
+        source.backdrop = [&left, backdrop](const eng::GameObject& object) {
+            return &object != &left && backdrop && backdrop(object);
+        };
         return renderer().draw(engine(), source);
     }
     // Where the player's view shows a world point, when in the picture.
@@ -229,7 +233,7 @@ TEST_F(GamePicture, TwoPicturesOfADriveDifferWhereTheTruckWas) {
     eng::GameObject& watcher = scene().createObject("Watcher");
     watcher.transform().setPosition({0, 20, -70});
     watcher.transform().setEulerAngles({35, 0, 0});
-    const eng::gl::ViewSource fixed{&watcher.transform(), {}, {}};
+    const eng::gl::ViewSource fixed{&watcher.transform(), {}, {}, {}, {}};
     const eng::GameObject& truck = object("Truck");
     const auto shotAndPlace = [&] {
         const eng::gl::ViewPoint at = eng::gl::viewFrom(fixed, 320.0f / 180.0f);

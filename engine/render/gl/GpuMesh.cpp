@@ -33,6 +33,8 @@ GpuMesh::GpuMesh(const GlFunctions& gl, const MeshData& data)
     gl_.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, normal)));
     gl_.glEnableVertexAttribArray(2);
     gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, uv)));
+    gl_.glEnableVertexAttribArray(3);
+    gl_.glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(Vertex, tint)));
     gl_.glBindVertexArray(0);
 }
 

@@ -106,6 +106,10 @@ OffscreenRenderer::lastTerrainUpdate(const TerrainData& data) const {
     return TerrainUpdate{update.rows, update.bytesSent, update.rowBytes};
 }
 
+std::uint64_t OffscreenRenderer::textureUploads() const {
+    return parts_->scene.textureUploads() + parts_->ui.textureUploads();
+}
+
 std::string OffscreenRenderer::rendererName() const {
     return parts_->context.rendererName();
 }

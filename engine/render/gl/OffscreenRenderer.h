@@ -44,6 +44,9 @@ public:
         std::uint64_t rowBytes = 0;
     };
     std::optional<TerrainUpdate> lastTerrainUpdate(const TerrainData& data) const;
+    // The engine's textures (materials', the UI's) sent to the GPU so far: a
+    // texture is sent again only when its texels change.
+    std::uint64_t textureUploads() const;
 
     // For measuring a frame against its floor: the next picture also keeps
     // every triangle it draws, and drawFloor() then draws those triangles

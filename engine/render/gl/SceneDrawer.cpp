@@ -11,7 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/TextureUpload.h"
+#include "engine/render/gl/TerrainPaint.h"
 #include "engine/render/gl/UnitShapes.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
@@ -31,28 +31,33 @@ constexpr const char* vertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
+layout(location = 3) in vec3 tint;
 uniform mat4 model;
 uniform mat3 normalMatrix;
 uniform mat4 viewProjection;
 out vec3 worldPosition;
 out vec3 worldNormal;
 out vec2 texCoord;
+out vec3 vertexTint;
 void main() {
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
     worldNormal = normalMatrix * normal;
     texCoord = uv;
+    vertexTint = tint;
     gl_Position = viewProjection * world;
 }
 )";
 
-// Lit from both sides (a mesh's winding is not ours to trust), textured when
-// asked, darker where lower when shading a terrain by height, fogged to the
-// sky with distance.
+// Lit from both sides (a mesh's winding is not ours to trust), tinted by
+// the vertex (a terrain's paint), textured when asked, darker where lower
+// when shading a terrain by height, fogged to the sky with distance; the
+// colour's alpha is kept for blending.
 constexpr const char* fragmentShader = R"(#version 330 core
 in vec3 worldPosition;
 in vec3 worldNormal;
 in vec2 texCoord;
+in vec3 vertexTint;
 uniform vec4 colour;
 uniform int textured;
 uniform sampler2D mainTexture;
@@ -70,7 +75,7 @@ void main() {
         n = -n;
     }
     float light = 0.45 + 0.55 * max(dot(n, -sunDirection), 0.0);
-    vec4 base = colour;
+    vec4 base = colour * vec4(vertexTint, 1.0);
     if (textured == 1) {
         base *= texture(mainTexture, texCoord + textureOffset);
     }
@@ -81,12 +86,12 @@ void main() {
     }
     float fog = clamp((length(worldPosition - eye) - fogRange.x) / (fogRange.y - fogRange.x),
                       0.0, 1.0);
-    fragment = vec4(mix(base.rgb * light, sky, fog), 1.0);
+    fragment = vec4(mix(base.rgb * light, sky, fog), base.a);
 }
 )";
 
 const Vec3 sunDirection = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));
-constexpr Vec3 snowColour{0.93f, 0.95f, 0.98f};
+constexpr Vec3 white{1.0f};
 // Fog begins this share of the way to the far plane.
 constexpr float fogStartShare = 0.35f;
 
@@ -159,18 +164,6 @@ bool carriesTheView(const GameObject& object, const ViewSource& source) {
 
 } // namespace
 
-struct SceneDrawer::Texture {
-    const GlFunctions& gl;
-    GLuint id = 0;
-
-    Texture(const GlFunctions& functions, const Texture2D& texture)
-        : gl(functions), id(uploadTexture(gl, texture.width(), texture.height(),
-                                          texture.rawData().data(), TextureEdges::Repeat)) {}
-    ~Texture() { gl.glDeleteTextures(1, &id); }
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
-};
-
 // A mesh asset's triangles and where each sub-mesh's indices are.
 struct SceneDrawer::UploadedMesh : GpuMesh {
     UploadedMesh(const GlFunctions& gl, const MeshData& data,
@@ -181,7 +174,7 @@ struct SceneDrawer::UploadedMesh : GpuMesh {
 
 SceneDrawer::SceneDrawer(const GlFunctions& gl)
     : gl_(gl), program_(gl, vertexShader, fragmentShader), cube_(gl, unitCube()),
-      sphere_(gl, unitSphere()), cylinder_(gl, unitCylinder()) {}
+      sphere_(gl, unitSphere()), cylinder_(gl, unitCylinder()), textures_(gl) {}
 
 SceneDrawer::~SceneDrawer() = default;
 
@@ -190,7 +183,10 @@ void SceneDrawer::draw(Engine& engine, const ViewSource& source, int width, int 
     if (const std::optional<ViewPoint> view = begin(source, width, height)) {
         drawTerrains(*view);
         drawObjects(engine, source);
+        drawBackdrop(engine, source, *view);
+        drawSeeThrough(view->eye);
     }
+    textures_.endPicture();
     gl_.glBindVertexArray(0);
 }
 
@@ -198,7 +194,7 @@ void SceneDrawer::drawInOneCall(const GpuMesh& triangles, const ViewSource& sour
                                 int height) {
     if (begin(source, width, height)) {
         setModel(Mat4(1.0f));
-        setMaterial(nullptr, snowColour);
+        setMaterial(nullptr, white);
         triangles.draw();
     }
     gl_.glBindVertexArray(0);
@@ -237,19 +233,21 @@ void SceneDrawer::setModel(const Mat4& model) {
 }
 
 void SceneDrawer::setMaterial(const Material* material, Vec3 fallback) {
-    const Texture* texture =
-        material != nullptr && material->mainTexture ? textureFor(material->mainTexture) : nullptr;
+    const GLuint texture = material != nullptr && material->mainTexture
+                               ? textures_.of(*material->mainTexture, TextureEdges::Repeat)
+                               : 0;
     const float colour[] = {material != nullptr ? material->color.r : fallback.r,
                             material != nullptr ? material->color.g : fallback.g,
-                            material != nullptr ? material->color.b : fallback.b, 1.0f};
+                            material != nullptr ? material->color.b : fallback.b,
+                            material != nullptr ? std::clamp(material->color.a, 0.0f, 1.0f) : 1.0f};
     gl_.glUniform4fv(program_.uniform("colour"), 1, colour);
-    gl_.glUniform1i(program_.uniform("textured"), texture != nullptr ? 1 : 0);
+    gl_.glUniform1i(program_.uniform("textured"), texture != 0 ? 1 : 0);
     gl_.glUniform1i(program_.uniform("shadeByHeight"), 0);
-    if (texture != nullptr) {
+    if (texture != 0) {
         const Vec2 offset = material->textureOffset(Material::mainTextureName);
         gl_.glUniform2fv(program_.uniform("textureOffset"), 1, glm::value_ptr(offset));
         gl_.glActiveTexture(GL_TEXTURE0);
-        gl_.glBindTexture(GL_TEXTURE_2D, texture->id);
+        gl_.glBindTexture(GL_TEXTURE_2D, texture);
     }
 }
 
@@ -267,7 +265,7 @@ void SceneDrawer::drawTerrains(const ViewPoint& view) {
         kept.copy->update(data);
         const Vec3 origin = terrain->gameObject().transform().position();
         setModel(glm::translate(Mat4(1.0f), origin));
-        setMaterial(nullptr, snowColour);
+        setMaterial(nullptr, white); // the paint is in the vertices
         gl_.glUniform1i(program_.uniform("shadeByHeight"), 1);
         const Vec2 heights(origin.y + kept.copy->lowest(), origin.y + kept.copy->highest());
         gl_.glUniform2fv(program_.uniform("heightRange"), 1, glm::value_ptr(heights));
@@ -277,6 +275,46 @@ void SceneDrawer::drawTerrains(const ViewPoint& view) {
             drawRange(kept.copy->mesh(), range.first, range.count);
         }
     }
+}
+
+// The backdrop is drawn after the solid world, at the far plane's depth,
+// so it fills only what nothing else covers and costs no shading elsewhere.
+// Its bodies show in the colour of unpainted ground.
+void SceneDrawer::drawBackdrop(Engine& engine, const ViewSource& source, const ViewPoint& view) {
+    if (!source.backdrop) {
+        return;
+    }
+    Mat4 farthest = view.projection;
+    for (int column = 0; column < 4; ++column) {
+        farthest[column][2] = farthest[column][3]; // depth = w: the far plane
+    }
+    const Mat4 flattened = farthest * view.view;
+    gl_.glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(flattened));
+    gl_.glDepthFunc(GL_LEQUAL);
+    ViewSource backdrop = source;
+    backdrop.backdrop = nullptr;
+    const auto wanted = source.backdrop;
+    const auto hidden = source.hidden;
+    gl_.glDepthMask(GL_FALSE);
+    backdropColour_ = snowColour;
+    for (Scene* scene : {&engine.persistentScene(), engine.activeScene()}) {
+        if (scene == nullptr) {
+            continue;
+        }
+        for (const GameObject* object : scene->objectsInOrder()) {
+            if (wanted(*object) && object->activeInHierarchy() && !object->destroyPending() &&
+                !(hidden && hidden(*object))) {
+                drawTree(*object, backdrop);
+            }
+        }
+    }
+    backdropColour_.reset();
+    gl_.glDepthMask(GL_TRUE);
+    gl_.glDepthFunc(GL_LESS);
+    const Mat4 viewProjection = view.projection * view.view;
+    gl_.glUniformMatrix4fv(program_.uniform("viewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
 }
 
 void SceneDrawer::drawObjects(Engine& engine, const ViewSource& source) {
@@ -292,7 +330,7 @@ void SceneDrawer::drawObjects(Engine& engine, const ViewSource& source) {
 
 void SceneDrawer::drawTree(const GameObject& object, const ViewSource& source) {
     if (!object.activeInHierarchy() || object.destroyPending() ||
-        (source.hidden && source.hidden(object))) {
+        (source.hidden && source.hidden(object)) || (source.backdrop && source.backdrop(object))) {
         return;
     }
     drawObject(object, !carriesTheView(object, source));
@@ -306,7 +344,7 @@ void SceneDrawer::drawObject(const GameObject& object, bool withColliders) {
     if (drawRenderer(object, world) || !withColliders) {
         return;
     }
-    const Vec3 colour = colourOf(object);
+    const Vec3 colour = backdropColour_.value_or(colourOf(object));
     for (const Collider* collider : object.getComponents<Collider>()) {
         if (collider->enabled() && !collider->isTrigger) {
             drawCollider(*collider, world, colour);
@@ -323,10 +361,39 @@ bool SceneDrawer::drawRenderer(const GameObject& object, const Mat4& world) {
     const UploadedMesh& mesh = meshFor(filter->sharedMesh);
     setModel(world);
     for (std::size_t sub = 0; sub < mesh.subMeshes.size(); ++sub) {
-        setMaterial(renderer->drawnMaterial(sub), colourOf(object));
-        drawRange(mesh, mesh.subMeshes[sub].first, mesh.subMeshes[sub].second);
+        const Material* material = renderer->drawnMaterial(sub);
+        const auto [first, count] = mesh.subMeshes[sub];
+        if (material != nullptr && material->color.a < 1.0f) {
+            seeThrough_.push_back({&mesh, first, count, world, material, colourOf(object)});
+            continue;
+        }
+        setMaterial(material, colourOf(object));
+        drawRange(mesh, first, count);
     }
     return true;
+}
+
+// What lets the scene behind show through is drawn after everything solid,
+// farthest first, each blended over what is behind it; it hides nothing
+// drawn after it, so it writes no depth.
+void SceneDrawer::drawSeeThrough(Vec3 eye) {
+    const auto distance = [eye](const SeeThrough& part) {
+        return glm::length(Vec3(part.world[3]) - eye);
+    };
+    std::stable_sort(
+        seeThrough_.begin(), seeThrough_.end(),
+        [&](const SeeThrough& a, const SeeThrough& b) { return distance(a) > distance(b); });
+    gl_.glEnable(GL_BLEND);
+    gl_.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.glDepthMask(GL_FALSE);
+    for (const SeeThrough& part : seeThrough_) {
+        setModel(part.world);
+        setMaterial(part.material, part.fallback);
+        drawRange(*part.mesh, part.first, part.count);
+    }
+    gl_.glDepthMask(GL_TRUE);
+    gl_.glDisable(GL_BLEND);
+    seeThrough_.clear();
 }
 
 void SceneDrawer::drawCollider(const Collider& collider, const Mat4& world, Vec3 colour) {
@@ -400,31 +467,12 @@ const SceneDrawer::UploadedMesh& SceneDrawer::meshFor(const std::shared_ptr<cons
     return *kept.copy;
 }
 
-// Painting changes texels without a change count, so a texture is known by
-// its size and a hash of its texels.
-const SceneDrawer::Texture* SceneDrawer::textureFor(const std::shared_ptr<Texture2D>& texture) {
-    if (texture->width() <= 0 || texture->height() <= 0) {
-        return nullptr;
-    }
-    const auto& texels = texture->rawData();
-    const std::uint64_t version = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(texels.data()), texels.size()));
-    auto& kept = textures_[texture.get()];
-    if (!kept.copy || kept.asset.lock() != texture || kept.version != version) {
-        kept.asset = texture;
-        kept.version = version;
-        kept.copy = std::make_unique<Texture>(gl_, *texture);
-    }
-    return kept.copy.get();
-}
-
 void SceneDrawer::forgetGoneAssets() {
     const auto gone = [](const auto& entry) {
         return entry.second.asset.expired();
     };
     std::erase_if(terrains_, gone);
     std::erase_if(meshes_, gone);
-    std::erase_if(textures_, gone);
 }
 
 const TerrainMesh* SceneDrawer::terrainMeshOf(const TerrainData& data) const {

@@ -65,16 +65,16 @@ ViewSource activeView(Engine& engine) {
     if (camera == nullptr) {
         return {};
     }
-    return ViewSource{&camera->gameObject().transform(), lensOf(*camera), {}};
+    return ViewSource{&camera->gameObject().transform(), lensOf(*camera), {}, {}, {}};
 }
 
 ViewPoint viewFrom(const ViewSource& source, float aspect) {
     const Transform& transform = *source.pose;
     const Lens& camera = source.lens;
-    const Mat4 pose =
-        glm::translate(Mat4(1.0f), transform.position()) * glm::mat4_cast(transform.rotation());
+    const Vec3 eye = source.eye.value_or(transform.position());
+    const Mat4 pose = glm::translate(Mat4(1.0f), eye) * glm::mat4_cast(transform.rotation());
     ViewPoint view;
-    view.eye = transform.position();
+    view.eye = eye;
     view.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(pose);
     const bool usableFov = std::isfinite(camera.fieldOfView) && camera.fieldOfView > 0.0f &&
                            camera.fieldOfView < 180.0f;

@@ -13,6 +13,7 @@
 #include <glm/mat4x4.hpp>
 
 #include <functional>
+#include <optional>
 
 namespace eng {
 class Camera;
@@ -48,6 +49,13 @@ struct ViewSource {
     Lens lens;
     // Objects (with their children) the host keeps out of the picture.
     std::function<bool(const GameObject&)> hidden;
+    // Objects (with their children) drawn as a backdrop, only where nothing
+    // else is: a floor whose top is a terrain's surface shows round the
+    // terrain, and the terrain's pits show through it.
+    std::function<bool(const GameObject&)> backdrop;
+    // Where the eye stands instead of the pose's position (the pose still
+    // turns the view): a chase view pulled in front of what hides its machine.
+    std::optional<Vec3> eye;
 };
 
 const Camera* activeCamera(Engine& engine);

@@ -4,7 +4,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/gl/TextureUpload.h"
+#include "engine/render/gl/TextureCache.h"
 #include "engine/ui/UiLayout.h"
 
 #include <imgui.h>
@@ -73,33 +73,14 @@ void centredText(ImDrawList& list, ImVec2 min, ImVec2 max, const std::string& te
 
 } // namespace
 
-// The engine's textures as drawn this picture; uploaded afresh for each,
-// since the GUI hands out plain pointers that may not outlive the frame.
+// The engine's textures the UI draws, kept while their texels stay the same.
 class UiDrawer::Textures {
 public:
-    explicit Textures(const GlFunctions& gl) : gl_(gl) {}
-    ~Textures() { clear(); }
-    Textures(const Textures&) = delete;
-    Textures& operator=(const Textures&) = delete;
-
+    explicit Textures(const GlFunctions& gl) : cache(gl) {}
     ImTextureID of(const Texture2D& texture) {
-        auto [entry, added] = ids_.try_emplace(&texture, 0);
-        if (added) {
-            entry->second = uploadTexture(gl_, texture.width(), texture.height(),
-                                          texture.rawData().data(), TextureEdges::Clamp);
-        }
-        return textureId(entry->second);
+        return textureId(cache.of(texture, TextureEdges::Clamp));
     }
-    void clear() {
-        for (const auto& [texture, id] : ids_) {
-            gl_.glDeleteTextures(1, &id);
-        }
-        ids_.clear();
-    }
-
-private:
-    const GlFunctions& gl_;
-    std::map<const Texture2D*, GLuint> ids_;
+    TextureCache cache;
 };
 
 UiDrawer::UiDrawer(const GlFunctions& gl)
@@ -153,7 +134,11 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
            static_cast<float>(height) / static_cast<float>(Screen::height()));
     ImGui::Render();
     submit(width, height);
-    textures_->clear();
+    textures_->cache.endPicture();
+}
+
+std::uint64_t UiDrawer::textureUploads() const {
+    return textures_->cache.uploads();
 }
 
 void UiDrawer::record(Engine& engine, float scaleX, float scaleY) {

@@ -9,6 +9,7 @@
 #include "engine/render/gl/GlFunctions.h"
 #include "engine/render/gl/ShaderProgram.h"
 
+#include <cstdint>
 #include <memory>
 
 struct ImGuiContext;
@@ -28,6 +29,8 @@ public:
 
     // Over what the bound framebuffer holds.
     void draw(Engine& engine, int width, int height);
+    // The engine's textures sent to the GPU so far.
+    std::uint64_t textureUploads() const;
 
 private:
     class Textures;
