@@ -511,7 +511,8 @@ CommandLine::Parsed noCommand(const CLI::App& app) {
 } // namespace
 
 CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
-    CLI::App app{"Snowbound: runs the game's scenes headless, or in a window (play).", "snowbound"};
+    CLI::App app{"Snowbound, headless: runs the game's scenes without a window (play: in one).",
+                 "snowbound"};
     app.require_subcommand(1, 1);
     RawRun raw;
     CLI::App* run = app.add_subcommand(
