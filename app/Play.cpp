@@ -41,25 +41,6 @@ int refuse(std::ostream& err, const std::string& problem) {
     return badInput;
 }
 
-// The player's store, its folder made where it is missing.
-std::string prefsFileFor(const PlayOptions& options) {
-    if (!options.run.prefsFile.empty()) {
-        return options.run.prefsFile;
-    }
-    const std::string file = defaultPrefsFile();
-    if (file.empty()) {
-        return file;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-    if (error) {
-        throw std::runtime_error(
-            fmt::format("cannot make the folder of the preferences store \"{}\": {}",
-                        printable(file), error.message()));
-    }
-    return file;
-}
-
 } // namespace
 
 std::string defaultPrefsFile() {
@@ -90,6 +71,25 @@ int play(const PlayOptions&, eng::SceneRegistry, Runner::StartupBuilder, std::os
 #else
 
 namespace {
+
+// The player's store, its folder made where it is missing.
+std::string prefsFileFor(const PlayOptions& options) {
+    if (!options.run.prefsFile.empty()) {
+        return options.run.prefsFile;
+    }
+    const std::string file = defaultPrefsFile();
+    if (file.empty()) {
+        return file;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
+    if (error) {
+        throw std::runtime_error(
+            fmt::format("cannot make the folder of the preferences store \"{}\": {}",
+                        printable(file), error.message()));
+    }
+    return file;
+}
 
 // A controls table whose names the window cannot report would never act.
 void checkNames(const eng::InputMap& map, const std::string& file,
