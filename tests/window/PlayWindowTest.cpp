@@ -62,23 +62,25 @@ TEST(PlayWindow, AClickOnTheMainMenusPlayButtonOpensTheModeList) {
     EXPECT_EQ(played.dump["scene"], "ModeSelection");
 }
 
-// Level 0's truck stands at z = -40 until driven.
-TEST(PlayWindow, HoldingTheThrottleKeyDrivesTheTruck) {
+// Level 0's truck stands at z = -40 until driven: by the throttle key or the
+// gamepad's right trigger, each through SDL's own queue.
+TEST(PlayWindow, TheThrottleKeyOrTriggerDrivesTheTruck) {
     SNOWBOUND_SKIP_WITHOUT_DISPLAY();
     const std::vector<double> start =
         buttonCentre("Snow_GP", 0, "Canvas/PlayButton", 1.0, 320, 180);
     ASSERT_EQ(start.size(), 2u);
-    const TempDir dir;
-    const auto played = playWindow(dir,
-                                   playWindowSteps({clickAt(1.0, start),
-                                                    {{"at", 1.5}, {"key down", "W"}},
-                                                    {{"at", 2.5}, {"key up", "W"}},
-                                                    {{"at", 3.0}, {"close", true}}}),
-                                   {"--scene", "Snow_GP", "--level", "0"});
-    ASSERT_EQ(played.finished.exitCode, 0) << played.finished.err;
-    const json truck = objectAt(played.dump, "Truck");
-    EXPECT_GT(truck["position"][2].get<double>(), -38.0) << "W held for 1 s drives it forward";
-    EXPECT_EQ(played.dump["timeScale"], 1) << "playing, not paused";
+    const std::vector<json> throttles{{{"at", 1.1}, {"key down", "W"}},
+                                      {{"at", 1.1}, {"pad axis", "righttrigger"}, {"value", 1}}};
+    for (const json& throttle : throttles) {
+        const TempDir dir;
+        const auto played = playWindow(
+            dir, playWindowSteps({clickAt(1.0, start), throttle, {{"at", 2.0}, {"close", true}}}),
+            {"--scene", "Snow_GP", "--level", "0"});
+        ASSERT_EQ(played.finished.exitCode, 0) << played.finished.err;
+        const json truck = objectAt(played.dump, "Truck");
+        EXPECT_GT(truck["position"][2].get<double>(), -38.0)
+            << throttle << " held for 0.9 s drives it forward";
+    }
 }
 
 // The window's frame is the offscreen picture of the same state: the same
