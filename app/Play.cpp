@@ -137,14 +137,11 @@ eng::InputMap loadControls(const PlayOptions& options, const eng::SceneRegistry&
 // picture and the present after, at the pace of the real step.
 class WindowHost : public Runner::FrameHost {
 public:
-    WindowHost(const PlayOptions& options, const eng::InputMap& map, eng::window::Window& window,
+    WindowHost(const PlayOptions& options, const eng::InputMap& map,
+               std::optional<eng::window::EventScript> script, eng::window::Window& window,
                eng::gl::WindowRenderer& renderer)
         : options_(options), map_(map), window_(window), renderer_(renderer),
-          taken_(options.windowShots.size(), false) {
-        if (!options.eventsScript.empty()) {
-            script_.emplace(eng::window::EventScript::load(options.eventsScript));
-        }
-    }
+          script_(std::move(script)), taken_(options.windowShots.size(), false) {}
 
     bool beforeFrame(eng::Engine& engine) override {
         if (!controls_) {
@@ -225,8 +222,8 @@ private:
     const eng::InputMap& map_;
     eng::window::Window& window_;
     eng::gl::WindowRenderer& renderer_;
-    std::optional<PlayControls> controls_;
     std::optional<eng::window::EventScript> script_;
+    std::optional<PlayControls> controls_;
     std::vector<bool> taken_;
     std::vector<std::string> unwritten_;
     Clock::time_point next_;
@@ -243,10 +240,16 @@ int play(const PlayOptions& options, eng::SceneRegistry scenes, Runner::StartupB
          std::ostream& out, std::ostream& err) {
     PlayOptions opened = options;
     std::optional<eng::InputMap> map;
+    std::optional<eng::window::EventScript> script;
     try {
         map.emplace(loadControls(options, scenes));
+        if (!options.eventsScript.empty()) {
+            script.emplace(eng::window::EventScript::load(options.eventsScript));
+        }
         opened.run.prefsFile = prefsFileFor(options);
     } catch (const eng::InputMap::Error& error) {
+        return refuse(err, error.what());
+    } catch (const eng::window::EventScript::Error& error) {
         return refuse(err, error.what());
     } catch (const std::runtime_error& error) {
         return refuse(err, error.what());
@@ -259,7 +262,7 @@ int play(const PlayOptions& options, eng::SceneRegistry scenes, Runner::StartupB
         eng::window::Window window(
             {"Snowbound", options.width, options.height, options.fullscreen});
         eng::gl::WindowRenderer renderer(window.glLookup());
-        WindowHost host(opened, *map, window, renderer);
+        WindowHost host(opened, *map, std::move(script), window, renderer);
         Runner runner(std::move(scenes), out, err, std::move(startup));
         runner.setCommand("play");
         const int status = runner.run(opened.run, &host);
@@ -272,8 +275,6 @@ int play(const PlayOptions& options, eng::SceneRegistry scenes, Runner::StartupB
         return refuse(err, std::string("cannot open a window: ") + error.what());
     } catch (const eng::gl::RendererUnavailable& error) {
         return refuse(err, std::string("cannot draw in the window: ") + error.what());
-    } catch (const eng::window::EventScript::Error& error) {
-        return refuse(err, error.what());
     }
 }
 

@@ -156,4 +156,30 @@ TEST(PlayWindow, ABadControlsTableIsRefusedNamingTheFileAndTheField) {
     }
 }
 
+// The test hook's own file is checked the same way, before any window.
+TEST(PlayWindow, ABadEventsScriptIsRefusedNamingTheFileAndTheStep) {
+    struct Case {
+        std::string script;
+        std::string named;
+    };
+    const std::vector<Case> cases{
+        {"{}", "must hold a JSON array of steps"},
+        {R"([{"key down": "W"}])", "step 0: \"at\" must be a number of seconds"},
+        {R"([{"at": 1, "key down": "Nokey"}])", "step 0: \"key down\": no such name \"Nokey\""},
+        {R"([{"at": 1, "close": true}, {"at": 2, "mouse down": [1]}])",
+         "step 1: \"mouse down\" must be [x, y] in window pixels"},
+        {R"([{"at": 1, "pad axis": "leftx", "value": 3}])",
+         "step 0: \"value\" must be a number from -1 to 1"},
+    };
+    for (const Case& c : cases) {
+        const TempDir dir;
+        const std::string file = dir.write("events.json", c.script);
+        const auto played =
+            runSnowbound({"play", "--prefs", dir.file("prefs.db"), "--events-script", file}, dir);
+        EXPECT_EQ(played.exitCode, 2) << c.script;
+        EXPECT_THAT(played.err, ::testing::HasSubstr(file + ": ")) << c.script;
+        EXPECT_THAT(played.err, ::testing::HasSubstr(c.named)) << c.script;
+    }
+}
+
 } // namespace
