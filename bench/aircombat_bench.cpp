@@ -3,14 +3,11 @@
 //     allocations (which must be none); floor: as many entries as the pass
 //     writes (its texts and its draws) recorded into a reserved list of a
 //     plain struct;
-//   - breaking a 10 000-triangle mesh with ExplodeMesh::DivideMesh. The split
-//     is done inside DivideMesh triangle by triangle, interleaved with the
-//     pieces' creation, so it cannot be timed there alone: it is measured
-//     rebuilt beside it from the same public Mesh calls the break makes (three
-//     corner lists and a two-faced mesh a triangle), against a plain copy of
-//     the same vertex data into a reserved buffer. Beside it, the floor of
-//     the whole break: creating as many objects, each with a BoxCollider and
-//     a RigidBody (the break itself is not run, see below);
+//   - breaking a 10 000-triangle mesh with ExplodeMesh: the split (the
+//     break's own, triangle by triangle) against a plain copy of the same
+//     vertex data into a reserved buffer; and the whole break with its frame
+//     against creating as many objects, each with a BoxCollider and a
+//     RigidBody, standing apart;
 //   - a paint: DrawOnMesh's 10 x 10 block on a 2048 x 2048 texture against
 //     one on a 64 x 64 one, both the fill and upload alone and the whole
 //     path with the pointer's ray into the board's mesh collider;
@@ -42,6 +39,8 @@
 #include "engine/ui/Button.h"
 #include "game/aircombat/GameUI.h"
 #include "game/terrain/DrawOnMesh.h"
+#include "game/terrain/ExplodeMesh.h"
+#include "game/terrain/MeshSplit.h"
 #include "kits/flightkit/DamageManager.h"
 
 #include <benchmark/benchmark.h>
@@ -103,8 +102,9 @@ private:
 constexpr std::size_t hudTexts = 3;
 std::size_t hudEntriesInLastRun = hudTexts;
 
-void countAllocations(benchmark::State& state, std::uint64_t counted, const char* what) {
-    state.counters["allocs_per_iteration"] =
+void countAllocations(benchmark::State& state, std::uint64_t counted, const char* what,
+                      const char* counter) {
+    state.counters[counter] =
         static_cast<double>(counted) / static_cast<double>(state.iterations());
     if (counted > 0) {
         state.SkipWithError((std::string(what) + " allocated: " + std::to_string(counted) +
@@ -133,7 +133,7 @@ void BM_HudPass(benchmark::State& state) {
         state.SkipWithError("the HUD was not in its play pass");
         return;
     }
-    countAllocations(state, counted, "a HUD pass");
+    countAllocations(state, counted, "a HUD pass", "allocs_per_iteration");
 }
 BENCHMARK(BM_HudPass);
 
@@ -172,7 +172,7 @@ void BM_AirFrame(benchmark::State& state) {
         state.SkipWithError("the battle ended during the run: the frames measured were not flying");
         return;
     }
-    countAllocations(state, counted, "an air frame");
+    countAllocations(state, counted, "an air frame", "allocs_per_frame");
 }
 BENCHMARK(BM_AirFrame)->Unit(benchmark::kMicrosecond);
 
@@ -235,6 +235,7 @@ public:
     }
 
     eng::Scene& scene() { return *engine_->activeScene(); }
+    void frame() { engine_->frame(); }
 
     // Everything in the level goes, in a frame of its own.
     std::size_t clear() {
@@ -257,10 +258,33 @@ void perTriangle(benchmark::State& state) {
         triangles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// DivideMesh whole on this mesh does not finish in a bench's time: its 10 000
-// pieces all start at the object's position, the broadphase pairs nearly
-// every piece with every other, and taking them out again walks those pairs.
-// Only the floor of the whole runs here until that is dealt with.
+// The break and its frame: an object with the sheet and ExplodeMesh added,
+// then one frame (the break before its first frame, then the pieces' first
+// physics steps), checked for every piece.
+void BM_Break(benchmark::State& state) {
+    Yard yard;
+    const auto mesh = std::make_shared<eng::Mesh>(sourceMesh());
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        eng::GameObject& o = yard.scene().createObject("Sheet");
+        o.addComponent<eng::MeshFilter>().sharedMesh = mesh;
+        o.addComponent<eng::MeshRenderer>().sharedMaterials = {
+            std::make_shared<eng::Material>("Snow")};
+        o.addComponent<ExplodeMesh>();
+        yard.frame();
+        state.PauseTiming();
+        pieces = yard.clear();
+        state.ResumeTiming();
+    }
+    perTriangle(state);
+    if (pieces != static_cast<std::size_t>(triangles)) {
+        state.SkipWithError(("the break left " + std::to_string(pieces) + " pieces, not " +
+                             std::to_string(triangles))
+                                .c_str());
+    }
+}
+BENCHMARK(BM_Break)->Unit(benchmark::kMillisecond)->Iterations(breakRuns);
+
 // The floor of the whole: as many objects, named as the pieces are, each
 // with a box collider and a rigid body. They stand 1.5 m apart, so their
 // boxes (1 m) touch none of the others: the broadphase makes no pairs.
@@ -284,10 +308,8 @@ void BM_BoxedBodiesFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxedBodiesFloor)->Unit(benchmark::kMillisecond)->Iterations(breakRuns);
 
-// The split as the break makes it: each triangle's corners scaled, its
-// normals and texture coordinates, into a two-faced mesh of its own.
-const std::vector<int> bothFaces{0, 1, 2, 2, 1, 0};
-
+// The split as the break makes it: each triangle into a two-faced mesh of
+// its own, through the break's own split.
 void BM_SplitMesh(benchmark::State& state) {
     const eng::Mesh& source = sourceMesh();
     const std::vector<int>& indices = source.triangles(0);
@@ -296,21 +318,8 @@ void BM_SplitMesh(benchmark::State& state) {
     const float scale = 1.0f;
     for (auto _ : state) {
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            std::vector<Vec3> vertices;
-            std::vector<Vec3> normals;
-            std::vector<Vec2> uv;
-            for (std::size_t c = i; c < i + 3; ++c) {
-                const auto at = static_cast<std::size_t>(indices[c]);
-                vertices.push_back(source.vertices()[at] * scale);
-                normals.push_back(source.normals()[at]);
-                uv.push_back(source.uv()[at]);
-            }
-            auto mesh = std::make_shared<eng::Mesh>(source.name + " piece");
-            mesh->setVertices(std::move(vertices));
-            mesh->setNormals(std::move(normals));
-            mesh->setUV(std::move(uv));
-            mesh->setTriangles(bothFaces);
-            pieces.push_back(std::move(mesh));
+            pieces.push_back(
+                splitTriangle(source, {indices[i], indices[i + 1], indices[i + 2]}, scale).mesh);
         }
         state.PauseTiming();
         pieces.clear();
@@ -438,21 +447,8 @@ BENCHMARK(BM_RayAndPaint)->Arg(64)->Arg(2048);
 // ------------------------------------------------------------------ the figures
 
 class AirCombatReporter : public bench_support::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                failures_.emplace_back(run.benchmark_name() + " FAILED: " + run.error_message);
-            }
-        }
-    }
-
-private:
     void printRatios() override {
-        for (const std::string& failure : failures_) {
-            GetOutputStream() << failure << "\n";
-        }
+        printFailures();
         print({.what =
                    text("HUD pass (", counter("BM_HudPass", "entries").value_or(0.0), " entries, ",
                         counter("BM_HudPass", "allocs_per_iteration").value_or(-1.0),
@@ -460,7 +456,7 @@ private:
                .cost = seconds("BM_HudPass"),
                .floor = seconds("BM_ReservedListFloor"),
                .floorName = "as many entries into a reserved list",
-               .note = " (held to at most 2)"});
+               .note = " (held to at most 5 in a pass where no number changed)"});
         print({.what = "split of a 10k-triangle mesh",
                .cost = seconds("BM_SplitMesh"),
                .floor = seconds("BM_VertexCopyFloor"),
@@ -469,6 +465,14 @@ private:
                .floorName = "plain copy of its vertex data",
                .floorUnit = " us",
                .note = " (held to at most 10)"});
+        print({.what = "break of a 10k-triangle mesh, its frame",
+               .cost = seconds("BM_Break/iterations:5"),
+               .floor = seconds("BM_BoxedBodiesFloor/iterations:5"),
+               .scale = 1e3,
+               .costUnit = " ms",
+               .floorName = "as many boxed bodies created apart",
+               .floorUnit = " ms",
+               .note = " (held to at most 2, under 100 ms)"});
         print({.what = "paint, fill + apply, 2048^2",
                .cost = seconds("BM_FillAndApply/2048"),
                .floor = seconds("BM_FillAndApply/64"),
@@ -481,12 +485,10 @@ private:
                .note = " (held to at most 2)"});
         if (const auto frame = seconds("BM_AirFrame")) {
             GetOutputStream() << "air frame: " << *frame * 1e6 << " us, "
-                              << counter("BM_AirFrame", "allocs_per_iteration").value_or(-1.0)
+                              << counter("BM_AirFrame", "allocs_per_frame").value_or(-1.0)
                               << " allocations a frame (held to 0)\n";
         }
     }
-
-    std::vector<std::string> failures_;
 };
 
 } // namespace

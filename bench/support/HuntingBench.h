@@ -1,9 +1,8 @@
 #pragma once
 // What the hunting benches share: the engine's schedule of fixed steps for
 // runs without the frame, the deer's patrols handed on as their minds would
-// hand them on (outside the timing), and a reporter that holds up the
-// medians of each benchmark's repetitions and names the benchmarks that
-// failed.
+// hand them on (outside the timing), and the reporter's medians under the
+// names these benches use.
 #include "bench/support/RatioReporter.h"
 #include "content/BuildOrder.h"
 #include "engine/app/Engine.h"
@@ -116,64 +115,16 @@ inline float meanSpeed(const std::vector<PatrolDeer>& herd) {
     return herd.empty() ? 0.0f : sum / static_cast<float>(herd.size());
 }
 
-// Keeps, by benchmark, the median of its repetitions (or its one run), and
-// the message of any repetition that failed.
+// The hunting benches' names for the reporter's medians.
 class MedianReporter : public RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            if (run.error_occurred) {
-                failures_[name] = run.error_message;
-                continue;
-            }
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && (run.run_type != Run::RT_Iteration || medians_.contains(name))) {
-                continue;
-            }
-            Figures& figures = medians_[name];
-            figures.seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto& [counterName, value] : run.counters) {
-                figures.counters[counterName] = value.value;
-            }
-        }
-    }
-
 protected:
     // Real time per iteration, unless the benchmark failed.
-    std::optional<double> median(const std::string& name) const {
-        const auto found = medians_.find(name);
-        if (found == medians_.end() || failures_.contains(name)) {
-            return std::nullopt;
-        }
-        return found->second.seconds;
-    }
+    std::optional<double> median(const std::string& name) const { return seconds(name); }
 
     double medianCounter(const std::string& name, const std::string& counterName,
                          double otherwise) const {
-        const auto found = medians_.find(name);
-        if (found == medians_.end()) {
-            return otherwise;
-        }
-        const auto value = found->second.counters.find(counterName);
-        return value == found->second.counters.end() ? otherwise : value->second;
+        return counter(name, counterName).value_or(otherwise);
     }
-
-    void printFailures() {
-        for (const auto& [name, message] : failures_) {
-            GetOutputStream() << name << " FAILED: " << message << "\n";
-        }
-    }
-
-private:
-    struct Figures {
-        double seconds = 0.0;
-        std::map<std::string, double> counters;
-    };
-    std::map<std::string, Figures> medians_;
-    std::map<std::string, std::string> failures_;
 };
 
 } // namespace bench_support

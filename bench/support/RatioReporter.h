@@ -1,11 +1,15 @@
 #pragma once
 // A console reporter that prints, after the usual table, the figures a
 // benchmark is held to: a cost beside its floor of the same run and their
-// ratio. It keeps the counters and the real time per iteration of every
-// successful run by benchmark name; each bench derives from it and writes its
-// lines in printRatios(). Used as bench_support::runWith<MyReporter>.
+// ratio. It keeps the counters and the real time per iteration of every run
+// by benchmark name (the name without its "repeats:" part); a benchmark run
+// more than once gives the median of its repetitions, so one slow or fast
+// repetition moves no ratio. Each bench derives from it and writes its lines
+// in printRatios(). Used as bench_support::runWith<MyReporter>.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -15,6 +19,24 @@
 #include <vector>
 
 namespace bench_support {
+
+// The middle of `values` (the mean of the two middle ones for an even
+// count); nothing for none.
+inline std::optional<double> medianOf(std::vector<double> values) {
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t half = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half),
+                     values.end());
+    const double upper = values[half];
+    if (values.size() % 2 == 1) {
+        return upper;
+    }
+    const double lower =
+        *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(half));
+    return (lower + upper) / 2.0;
+}
 
 // One line: "<what>: <cost><costUnit>, <floorName> <floor><floorUnit>, ratio
 // <cost / floor><note>", cost and floor given in seconds and printed times
@@ -37,15 +59,24 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            Results& results = runs_[nameOf(run)];
+            if (run.error_occurred) {
+                results.failure = run.error_message;
                 continue;
             }
-            Figures& figures = runs_[run.benchmark_name()];
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) {
+                continue;
+            }
+            Figures figures;
             figures.seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto& [name, counter] : run.counters) {
                 figures.counters[name] = counter.value;
             }
+            // Google Benchmark's own median stands in only where the
+            // repetitions themselves were not shown.
+            (median ? results.aggregate : results.repetitions).push_back(std::move(figures));
         }
     }
 
@@ -58,37 +89,58 @@ protected:
     // Writes the bench's lines, through print().
     virtual void printRatios() = 0;
 
-    // Counter `name` of the run `run`, if it succeeded and has one.
+    // The median over the repetitions of run `run` of its counter `name`, if
+    // every repetition succeeded and one has the counter.
     std::optional<double> counter(const std::string& run, const std::string& name) const {
-        const auto figures = runs_.find(run);
-        if (figures == runs_.end()) {
+        const std::vector<Figures>* figures = succeeded(run);
+        if (figures == nullptr) {
             return std::nullopt;
         }
-        const auto value = figures->second.counters.find(name);
-        if (value == figures->second.counters.end()) {
-            return std::nullopt;
+        std::vector<double> values;
+        for (const Figures& f : *figures) {
+            const auto value = f.counters.find(name);
+            if (value != f.counters.end()) {
+                values.push_back(value->second);
+            }
         }
-        return value->second;
+        return medianOf(std::move(values));
     }
 
-    // Real time per iteration of the run `run` in seconds, if it succeeded.
+    // The median real time per iteration of the run `run` in seconds, if
+    // every repetition succeeded.
     std::optional<double> seconds(const std::string& run) const {
-        const auto figures = runs_.find(run);
-        if (figures == runs_.end()) {
+        const std::vector<Figures>* figures = succeeded(run);
+        if (figures == nullptr) {
             return std::nullopt;
         }
-        return figures->second.seconds;
+        std::vector<double> values;
+        for (const Figures& f : *figures) {
+            values.push_back(f.seconds);
+        }
+        return medianOf(std::move(values));
     }
 
     // The names of the runs that have counter `name`, in name order.
     std::vector<std::string> runsWith(const std::string& name) const {
         std::vector<std::string> names;
-        for (const auto& [run, figures] : runs_) {
-            if (figures.counters.contains(name)) {
+        for (const auto& [run, results] : runs_) {
+            const std::vector<Figures>& figures =
+                results.repetitions.empty() ? results.aggregate : results.repetitions;
+            if (std::any_of(figures.begin(), figures.end(),
+                            [&](const Figures& f) { return f.counters.contains(name); })) {
                 names.push_back(run);
             }
         }
         return names;
+    }
+
+    // Names each run with a failed repetition and its message.
+    void printFailures() {
+        for (const auto& [run, results] : runs_) {
+            if (results.failure) {
+                GetOutputStream() << run << " FAILED: " << *results.failure << "\n";
+            }
+        }
     }
 
     // `parts` as the output stream would write them, for building a line.
@@ -113,7 +165,31 @@ private:
         double seconds = 0.0;
         std::map<std::string, double> counters;
     };
-    std::map<std::string, Figures> runs_;
+    struct Results {
+        std::vector<Figures> repetitions;
+        std::vector<Figures> aggregate; // Google Benchmark's median, if reported
+        std::optional<std::string> failure;
+    };
+
+    // A run's name without the "repeats:" part a repeated benchmark carries.
+    static std::string nameOf(const Run& run) {
+        benchmark::BenchmarkName name = run.run_name;
+        name.repetitions.clear();
+        return name.str();
+    }
+
+    const std::vector<Figures>* succeeded(const std::string& run) const {
+        const auto found = runs_.find(run);
+        if (found == runs_.end() || found->second.failure) {
+            return nullptr;
+        }
+        const Results& results = found->second;
+        const std::vector<Figures>& figures =
+            results.repetitions.empty() ? results.aggregate : results.repetitions;
+        return figures.empty() ? nullptr : &figures;
+    }
+
+    std::map<std::string, Results> runs_;
 };
 
 } // namespace bench_support

@@ -47,7 +47,8 @@ void accumulate(Vec3 amount, ForceMode mode, Vec3& force, Vec3& acceleration, Ve
 
 RigidBody::RigidBody(const RigidBody& other)
     : BehaviourOf<RigidBody>(other), isKinematic(other.isKinematic), useGravity(other.useGravity),
-      mass(other.mass), velocity_(other.velocity_), angularVelocity_(other.angularVelocity_) {}
+      mass(other.mass), passThroughGroup(other.passThroughGroup), velocity_(other.velocity_),
+      angularVelocity_(other.angularVelocity_) {}
 
 void RigidBody::setVelocity(Vec3 velocity) {
     if (usable(*this, velocity, "setVelocity")) {

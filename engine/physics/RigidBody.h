@@ -14,6 +14,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace eng {
@@ -40,6 +41,10 @@ public:
     bool isKinematic = false;
     bool useGravity = true;
     float mass = 1.0f;
+    // Bodies that share a group other than 0 pass through each other and
+    // raise no contacts between them (the pieces of one break); they meet
+    // everything else. Set it before the body's first physics step.
+    std::uint64_t passThroughGroup = 0;
 
     Vec3 velocity() const { return velocity_; }
     void setVelocity(Vec3 velocity);

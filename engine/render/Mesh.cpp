@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace eng {
@@ -64,20 +65,23 @@ const std::vector<int>& Mesh::triangles(int subMesh) const {
 }
 
 void Mesh::setTriangles(std::vector<int> indices, int subMesh) {
-    const std::string which = where() + ", sub-mesh " + std::to_string(subMesh);
+    // The message's start is built only when a list is refused.
+    const auto which = [&] {
+        return where() + ", sub-mesh " + std::to_string(subMesh);
+    };
     if (subMesh < 0) {
-        throw std::invalid_argument(which + ": no such sub-mesh");
+        throw std::invalid_argument(which() + ": no such sub-mesh");
     }
     if (indices.size() % 3 != 0) {
-        throw std::invalid_argument(which + ": " + std::to_string(indices.size()) +
+        throw std::invalid_argument(which() + ": " + std::to_string(indices.size()) +
                                     " indices are no whole triangles");
     }
     const auto count = static_cast<int>(vertices_.size());
-    for (int index : indices) {
-        if (index < 0 || index >= count) {
-            throw std::invalid_argument(which + ": index " + std::to_string(index) +
-                                        " is outside the " + std::to_string(count) + " vertices");
-        }
+    const auto outside = std::find_if(indices.begin(), indices.end(),
+                                      [count](int index) { return index < 0 || index >= count; });
+    if (outside != indices.end()) {
+        throw std::invalid_argument(which() + ": index " + std::to_string(*outside) +
+                                    " is outside the " + std::to_string(count) + " vertices");
     }
     if (subMesh >= subMeshCount()) {
         subMeshes_.resize(static_cast<std::size_t>(subMesh) + 1);

@@ -181,4 +181,40 @@ void TerrainData::setAlphamaps(int xBase, int zBase, int width, int height,
     ++changeCount_;
 }
 
+void TerrainData::takeSnapshot(Snapshot& into) const {
+    into.heightmapResolution_ = heightmapResolution_;
+    into.alphamapResolution_ = alphamapResolution_;
+    into.alphamapLayers_ = alphamapLayers_;
+    into.heights_.assign(heights_.begin(), heights_.end());
+    into.alphamaps_.assign(alphamaps_.begin(), alphamaps_.end());
+}
+
+void TerrainData::restoreSnapshot(const Snapshot& from) {
+    if (from.empty()) {
+        throw TerrainBlockError("restore of an empty terrain snapshot");
+    }
+    if (from.heightmapResolution_ != heightmapResolution_ ||
+        from.alphamapResolution_ != alphamapResolution_ ||
+        from.alphamapLayers_ != alphamapLayers_) {
+        const auto maps = [](int h, int a, int layers) {
+            return std::to_string(h) + " x " + std::to_string(h) + " heights and " +
+                   std::to_string(a) + " x " + std::to_string(a) + " x " + std::to_string(layers) +
+                   " weights";
+        };
+        throw TerrainBlockError(
+            "restore of a snapshot of " +
+            maps(from.heightmapResolution_, from.alphamapResolution_, from.alphamapLayers_) +
+            " onto a map of " + maps(heightmapResolution_, alphamapResolution_, alphamapLayers_));
+    }
+    // Sizes match, so the copies are whole maps: no bounds or value checks.
+    std::copy(from.heights_.begin(), from.heights_.end(), heights_.begin());
+    ++changeCount_;
+    ++heightChangeCount_;
+    lastWrite_ = TerrainRect{0, 0, heightmapResolution_, heightmapResolution_};
+    if (!alphamaps_.empty()) {
+        std::copy(from.alphamaps_.begin(), from.alphamaps_.end(), alphamaps_.begin());
+        ++changeCount_;
+    }
+}
+
 } // namespace eng

@@ -59,6 +59,31 @@ public:
     std::span<const float> allHeights() const { return heights_; }
     std::span<const float> allAlphamaps() const { return alphamaps_; }
 
+    // A copy of both maps taken by a map itself. Its values came out of a
+    // map, so they are known to be numbers in range: writing it back skips
+    // the per-value checks a block from outside gets.
+    class Snapshot {
+    public:
+        bool empty() const { return heightmapResolution_ == 0; }
+        std::span<const float> heights() const { return heights_; }
+        std::span<const float> alphamaps() const { return alphamaps_; }
+
+    private:
+        friend class TerrainData;
+        int heightmapResolution_ = 0;
+        int alphamapResolution_ = 0;
+        int alphamapLayers_ = 0;
+        std::vector<float> heights_;
+        std::vector<float> alphamaps_;
+    };
+    // Copies both maps into `into`, reusing its storage.
+    void takeSnapshot(Snapshot& into) const;
+    // Writes a snapshot back over both maps, counted as one whole-map write
+    // of each, as setHeights and setAlphamaps would count it. Throws
+    // TerrainBlockError, changing nothing, for an empty snapshot or one of
+    // maps of other sizes.
+    void restoreSnapshot(const Snapshot& from);
+
 private:
     int heightmapResolution_;
     Vec3 size_;

@@ -51,10 +51,6 @@ void setLabelStyle(eng::GuiAlignment alignment) {
     eng::GUI::skin().label.alignment = alignment;
 }
 
-void setLabelFontSize(int size) {
-    eng::GUI::skin().label.fontSize = size;
-}
-
 void setTextEnabled(eng::Ref<eng::Text>& text, bool enabled) {
     if (eng::Text* t = text.get()) {
         t->setEnabled(enabled);
@@ -73,10 +69,32 @@ void GameUI::start() {
 void GameUI::findPlayer() {
     play = eng::findObjectOfType<kits::flightkit::FlightPlayerController>();
     weapon = play ? play->getComponent<kits::flightkit::WeaponController>() : nullptr;
+    damage_ = nullptr;
+}
+
+kits::flightkit::DamageManager*
+GameUI::playerDamage(kits::flightkit::FlightPlayerController& player) {
+    if (kits::flightkit::DamageManager* found = damage_.get()) {
+        return found;
+    }
+    damage_ = kits::flightkit::findDamageManager(player.gameObject());
+    return damage_.get();
+}
+
+bool GameUI::Shown::still(const eng::RefBase& ref, int n, int o) {
+    if (slot == ref.slot() && generation == ref.generation() && number == n && other == o) {
+        return true;
+    }
+    slot = ref.slot();
+    generation = ref.generation();
+    number = n;
+    other = o;
+    return false;
 }
 
 void GameUI::onGUI() {
-    if (skin) {
+    // Set again only when another skin took its place (setting one is kept).
+    if (skin && &eng::GUI::skin() != skin.get()) {
         eng::GUI::setSkin(skin);
     }
     switch (Mode) {
@@ -194,21 +212,24 @@ void GameUI::playPass() {
     if (Mode != PlayMode) {
         return; // paused by the key: the pause screen shows from the next pass
     }
-    if (!play) {
+    kits::flightkit::FlightPlayerController* player = play.get();
+    if (player == nullptr) {
         findPlayer();
         return;
     }
-    play->active = true;
-    setLabelStyle(eng::GuiAlignment::UpperLeft);
-    setLabelFontSize(PlayFontSize);
+    player->active = true;
+    eng::GUIStyle& label = eng::GUI::skin().label;
+    label.alignment = eng::GuiAlignment::UpperLeft;
+    label.fontSize = PlayFontSize;
     showKills();
-    setLabelStyle(eng::GuiAlignment::UpperRight);
-    showHealth();
-    setLabelFontSize(SideFontSize);
-    swapIcons();
-    setLabelStyle(eng::GuiAlignment::UpperRight);
-    showAmmo();
-    setLabelStyle(eng::GuiAlignment::UpperLeft);
+    label.alignment = eng::GuiAlignment::UpperRight;
+    showHealth(*player);
+    label.fontSize = SideFontSize;
+    kits::flightkit::WeaponController* w = weapon.get();
+    swapIcons(w);
+    label.alignment = eng::GuiAlignment::UpperRight;
+    showAmmo(w);
+    label.alignment = eng::GuiAlignment::UpperLeft;
 }
 
 // The key reads down in every pass of its frame; the pause is asked for once.
@@ -236,8 +257,12 @@ void GameUI::showKills() {
         errorOnce("GameManager", "the scene has no GameManager; the kills are not shown");
         return;
     }
+    if (kills_.still(killedtext, g->Killed, totalenemies)) {
+        return;
+    }
     eng::Text* text = killedtext.get();
     if (text == nullptr) {
+        kills_ = {};
         errorOnce("killedtext", "killedtext is not set; the kills are not shown");
         return;
     }
@@ -247,16 +272,20 @@ void GameUI::showKills() {
     }
 }
 
-void GameUI::showHealth() {
-    kits::flightkit::DamageManager* damage = kits::flightkit::findDamageManager(play->gameObject());
+void GameUI::showHealth(kits::flightkit::FlightPlayerController& player) {
+    kits::flightkit::DamageManager* damage = playerDamage(player);
     if (damage == nullptr) {
-        errorOnce("DamageManager", "the player's plane '" + play->gameObject().path() +
+        errorOnce("DamageManager", "the player's plane '" + player.gameObject().path() +
                                        "' has no DamageManager; its hit points are not shown");
+        return;
+    }
+    if (health_.still(healthtext, damage->hitPoints)) {
         return;
     }
     if (eng::Text* text = healthtext.get()) {
         text->text = std::to_string(damage->hitPoints);
     } else {
+        health_ = {};
         errorOnce("healthtext", "healthtext is not set; the hit points are not shown");
     }
 }
@@ -272,8 +301,7 @@ void GameUI::setIconActive(int index, bool active) {
 
 // The icons follow the weapons in their cycle 0, 1, 2, 3: each time the
 // awaited one is taken in hand, its icon replaces the one before it.
-void GameUI::swapIcons() {
-    kits::flightkit::WeaponController* w = weapon.get();
+void GameUI::swapIcons(kits::flightkit::WeaponController* w) {
     if (w == nullptr) {
         errorOnce("WeaponController",
                   "the player's plane has no WeaponController; no weapon is shown");
@@ -295,8 +323,7 @@ void GameUI::swapIcons() {
     i = i + 1 == IconCount ? 0 : i + 1;
 }
 
-void GameUI::showAmmo() {
-    kits::flightkit::WeaponController* w = weapon.get();
+void GameUI::showAmmo(kits::flightkit::WeaponController* w) {
     if (w == nullptr) {
         return;
     }
@@ -326,7 +353,10 @@ void GameUI::showReload(const kits::flightkit::Launcher& launcher) {
     }
     const int percent = static_cast<int>(std::floor((1.0f - launcher.reloadProgress()) * 100.0f));
     text->setEnabled(true);
-    text->text = std::string(ReloadingPrefix) + std::to_string(percent) + std::string(PercentSign);
+    if (!reload_.still(Reloadingtext, percent)) {
+        text->text =
+            std::string(ReloadingPrefix) + std::to_string(percent) + std::string(PercentSign);
+    }
     if (percent >= ReloadShownBelow) {
         text->setEnabled(false);
     }
@@ -344,7 +374,9 @@ void GameUI::showRounds(const kits::flightkit::Launcher& launcher) {
     }
     text->setEnabled(true);
     setTextEnabled(Reloadingtext, false);
-    text->text = std::to_string(launcher.rounds);
+    if (!rounds_.still(ammotext, launcher.rounds)) {
+        text->text = std::to_string(launcher.rounds);
+    }
 }
 
 bool GameUI::firstReport(std::string_view what) {

@@ -16,6 +16,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
+#include "kits/flightkit/DamageManager.h"
 #include "kits/flightkit/FlightPlayerController.h"
 #include "kits/flightkit/WeaponController.h"
 
@@ -70,11 +71,12 @@ private:
     void pauseKey();
     void findPlayer();
     void showKills();
-    void showHealth();
-    void swapIcons();
-    void showAmmo();
+    void showHealth(kits::flightkit::FlightPlayerController& player);
+    void swapIcons(kits::flightkit::WeaponController* w);
+    void showAmmo(kits::flightkit::WeaponController* w);
     void showReload(const kits::flightkit::Launcher& launcher);
     void showRounds(const kits::flightkit::Launcher& launcher);
+    kits::flightkit::DamageManager* playerDamage(kits::flightkit::FlightPlayerController& player);
     void resume();
     void resumeLevel();
     void toMainMenu();
@@ -86,7 +88,25 @@ private:
     eng::Ref<GameManager> game;
     eng::Ref<kits::flightkit::FlightPlayerController> play;
     eng::Ref<kits::flightkit::WeaponController> weapon;
+    // The player's hit points, found once and again only once it is gone.
+    eng::Ref<kits::flightkit::DamageManager> damage_;
     int i = 1;
+
+    // What a text last showed: it is rewritten only when its number changes
+    // (or another text takes its place).
+    struct Shown {
+        std::uint32_t slot = 0; // the text's reference: slot and generation
+        std::uint32_t generation = 0;
+        int number = 0;
+        int other = 0;
+        // True when the text `ref` names already shows these numbers;
+        // otherwise notes them as shown.
+        bool still(const eng::RefBase& ref, int n, int o = 0);
+    };
+    Shown kills_;
+    Shown health_;
+    Shown reload_;
+    Shown rounds_;
 
     bool deathScheduled_ = false;
     std::uint64_t pauseKeyFrame_ = 0;

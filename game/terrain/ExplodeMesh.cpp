@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/terrain/MeshSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +19,13 @@
 #include <utility>
 
 namespace {
-// Each piece shows its triangle from both faces.
-const std::vector<int> BothFaces{0, 1, 2, 2, 1, 0};
-
 // Closer than this to the blast the direction is noise.
 constexpr float AtCentre = 1e-5f;
 
 // The push a blast at `centre` gives a piece whose triangle sits at `middle`:
 // the full force at the centre, falling off linearly to nothing at the
-// radius. Every piece starts at the object's own position, so it is measured
-// from the triangle's middle; a triangle around the centre goes along `up`.
+// radius, measured from the triangle's middle (where its piece starts); a
+// triangle around the centre goes along `up`.
 eng::Vec3 blast(eng::Vec3 middle, eng::Vec3 centre, eng::Vec3 up) {
     const eng::Vec3 away = middle - centre;
     const float distance = glm::length(away);
@@ -56,15 +54,19 @@ void ExplodeMesh::DivideMesh() {
     const eng::Mesh& mesh = filter->mesh();
     const float scale = scaleFactor();
     const auto materials = sourceMaterials(mesh.subMeshCount());
+    // The pieces of this break pass through each other; they meet the rest.
+    const std::uint64_t group =
+        (static_cast<std::uint64_t>(handleGeneration()) << 32) | handleSlot();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const std::vector<int>& indices = mesh.triangles(s);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const Triangle corners{indices[i], indices[i + 1], indices[i + 2]};
-            auto piece = pieceMesh(mesh, corners, scale);
+            TrianglePiece piece =
+                splitTriangle(mesh, {indices[i], indices[i + 1], indices[i + 2]}, scale);
             const auto material =
                 materials.empty() ? nullptr : materials[static_cast<std::size_t>(s)];
-            eng::GameObject& object = makePiece(static_cast<int>(i / 3), piece, material);
-            launch(object, *piece);
+            eng::GameObject& object = makePiece(static_cast<int>(i / 3), piece.middle,
+                                                std::move(piece.mesh), material, group);
+            launch(object);
         }
     }
     eng::destroy(gameObject());
@@ -100,58 +102,37 @@ std::vector<std::shared_ptr<eng::Material>> ExplodeMesh::sourceMaterials(int sub
     return out;
 }
 
-// The triangle's corners, scaled, with the normals and texture coordinates
-// the source has (a source without them gives pieces without them).
-std::shared_ptr<eng::Mesh> ExplodeMesh::pieceMesh(const eng::Mesh& source, const Triangle& corners,
-                                                  float scale) const {
-    std::vector<eng::Vec3> vertices;
-    std::vector<eng::Vec3> normals;
-    std::vector<eng::Vec2> uv;
-    for (int corner : corners) {
-        const auto at = static_cast<std::size_t>(corner);
-        vertices.push_back(source.vertices()[at] * scale);
-        if (!source.normals().empty()) {
-            normals.push_back(source.normals()[at]);
-        }
-        if (!source.uv().empty()) {
-            uv.push_back(source.uv()[at]);
-        }
-    }
-    auto mesh = std::make_shared<eng::Mesh>(source.name + " piece");
-    mesh->setVertices(std::move(vertices));
-    mesh->setNormals(std::move(normals));
-    mesh->setUV(std::move(uv));
-    mesh->setTriangles(BothFaces);
-    return mesh;
-}
-
-eng::GameObject& ExplodeMesh::makePiece(int triangle, std::shared_ptr<eng::Mesh> mesh,
-                                        std::shared_ptr<eng::Material> material) {
+// A piece stands where its triangle is (its mesh is centred on the middle),
+// turned as the object is.
+eng::GameObject& ExplodeMesh::makePiece(int triangle, eng::Vec3 middle,
+                                        std::shared_ptr<eng::Mesh> mesh,
+                                        std::shared_ptr<eng::Material> material,
+                                        std::uint64_t group) {
     eng::GameObject& piece = gameObject().scene().createObject("Tri" + std::to_string(triangle));
-    piece.transform().setPosition(transform().position());
-    piece.transform().setRotation(transform().rotation());
+    const eng::Quat rotation = transform().rotation();
+    piece.transform().setPosition(transform().position() + rotation * middle);
+    piece.transform().setRotation(rotation);
     auto& renderer = piece.addComponent<eng::MeshRenderer>();
     if (material != nullptr) {
         renderer.sharedMaterials = {std::move(material)};
     }
     piece.addComponent<eng::MeshFilter>().sharedMesh = std::move(mesh);
+    // The body comes first, so that the box joins the world as its part
+    // straight away rather than as a static collider moved into it.
+    piece.addComponent<eng::RigidBody>().passThroughGroup = group;
     // The box fits the piece's mesh as it is added; a triangle lying in an
     // axis plane must still get a box with some thickness.
     auto& box = piece.addComponent<eng::BoxCollider>();
     for (int axis = 0; axis < 3; ++axis) {
         box.size[axis] = std::max(box.size[axis], eng::BoxCollider::minFittedThickness);
     }
-    piece.addComponent<eng::RigidBody>();
     return piece;
 }
 
-void ExplodeMesh::launch(eng::GameObject& piece, const eng::Mesh& mesh) {
+void ExplodeMesh::launch(eng::GameObject& piece) {
     auto& body = *piece.getComponent<eng::RigidBody>();
     body.useGravity = false;
-    const auto& corners = mesh.vertices();
-    const eng::Vec3 middle =
-        piece.transform().transformPoint((corners[0] + corners[1] + corners[2]) / 3.0f);
-    body.addForce(blast(middle, transform().position(), transform().up()));
+    body.addForce(blast(piece.transform().position(), transform().position(), transform().up()));
     const int spin = eng::Random::range(LeastSpin, MostSpin + 1);
     body.addTorque(transform().up() * static_cast<float>(spin));
     eng::destroy(piece, PieceLifetime);

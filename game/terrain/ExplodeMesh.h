@@ -2,12 +2,14 @@
 // Breaks its object apart before the first frame: every triangle of its mesh
 // becomes a piece of its own ("Tri" and the triangle's number within its
 // sub-mesh) with the sub-mesh's material, a box collider and a weightless
-// rigid body. The pieces are blown away from the object's position with a
-// random spin and vanish a second later; the object itself goes at once.
+// rigid body, standing where its triangle is. The pieces are blown away from
+// the object's position with a random spin and vanish a second later; the
+// object itself goes at once. The pieces of one break pass through each
+// other and collide with everything else.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,13 +31,9 @@ public:
     void DivideMesh();
 
 private:
-    using Triangle = std::array<int, 3>;
-
     float scaleFactor() const;
     std::vector<std::shared_ptr<eng::Material>> sourceMaterials(int subMeshes);
-    std::shared_ptr<eng::Mesh> pieceMesh(const eng::Mesh& source, const Triangle& corners,
-                                         float scale) const;
-    eng::GameObject& makePiece(int triangle, std::shared_ptr<eng::Mesh> mesh,
-                               std::shared_ptr<eng::Material> material);
-    void launch(eng::GameObject& piece, const eng::Mesh& mesh);
+    eng::GameObject& makePiece(int triangle, eng::Vec3 middle, std::shared_ptr<eng::Mesh> mesh,
+                               std::shared_ptr<eng::Material> material, std::uint64_t group);
+    void launch(eng::GameObject& piece);
 };

@@ -41,21 +41,17 @@ void TerrainDeformer::takeBackup(bool keepCopy) {
     if (!keepCopy) {
         return;
     }
-    const std::span<const float> heights = terrain.allHeights();
-    heightMapBackup.assign(heights.begin(), heights.end());
-    const std::span<const float> weights = terrain.allAlphamaps();
-    alphaMapBackup.assign(weights.begin(), weights.end());
-    hasBackup = true;
+    terrain.takeSnapshot(backup);
 }
 
 void TerrainDeformer::restoreBackup(std::string_view noBackup) {
     eng::TerrainData& terrain = data();
-    if (!hasBackup) {
+    if (backup.empty()) {
         eng::Debug::logError(where() + ": " + std::string(noBackup));
         return;
     }
-    terrain.setHeights(0, 0, xResolution, zResolution, heightMapBackup);
-    terrain.setAlphamaps(0, 0, alphaMapWidth, alphaMapHeight, alphaMapBackup);
+    // The backup is the map's own copy: it goes back without a value scan.
+    terrain.restoreSnapshot(backup);
 }
 
 // --- deformation ----------------------------------------------------------------

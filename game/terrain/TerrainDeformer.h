@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/terrain/TerrainData.h"
 
 #include <cstdint>
 #include <string>
@@ -60,8 +61,6 @@ protected:
     eng::Vec3 pos{};
 
 private:
-    std::vector<float> heightMapBackup; // [z][x]
-    std::vector<float> alphaMapBackup;  // [z][x][layer]
-    bool hasBackup = false;
-    std::vector<float> block; // the block being lowered or painted, reused
+    eng::TerrainData::Snapshot backup; // empty until a backup is taken
+    std::vector<float> block;          // the block being lowered or painted, reused
 };

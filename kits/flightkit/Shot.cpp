@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "kits/flightkit/DamageManager.h"
 
 namespace kits::flightkit {
@@ -17,12 +18,16 @@ bool belongsTo(const eng::GameObject& object, const eng::GameObject& owner) {
 }
 
 ShotResult fireShot(eng::GameObject& shooter, eng::Vec3 origin, eng::Vec3 direction, float range,
-                    int damage) {
+                    int damage, std::vector<eng::RaycastHit>& hits) {
     ShotResult result;
+    hits.clear();
     if (!(range > 0.0f)) {
         return result;
     }
-    for (const eng::RaycastHit& hit : eng::Physics::raycastAll(origin, direction, range)) {
+    if (eng::PhysicsWorld* world = eng::PhysicsWorld::current()) {
+        world->raycastAll(origin, direction, range, eng::Physics::allLayers, hits);
+    }
+    for (const eng::RaycastHit& hit : hits) {
         if (hit.collider == nullptr || belongsTo(hit.collider->gameObject(), shooter)) {
             continue;
         }

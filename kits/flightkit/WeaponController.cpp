@@ -11,6 +11,15 @@
 
 namespace kits::flightkit {
 
+namespace {
+// Hits a shot's ray is expected to meet at most.
+constexpr std::size_t ExpectedHits = 32;
+} // namespace
+
+void WeaponController::awake() {
+    hits_.reserve(ExpectedHits);
+}
+
 Launcher* WeaponController::currentLauncher() {
     if (currentWeapon < 0 || currentWeapon >= static_cast<int>(launchers.size())) {
         return nullptr;
@@ -33,7 +42,7 @@ bool WeaponController::fire() {
     }
     const eng::Transform& plane = transform();
     lastShot_ = fireShot(gameObject(), plane.transformPoint(muzzleOffset),
-                         aim(launcher->spreadDegrees), launcher->range, launcher->damage);
+                         aim(launcher->spreadDegrees), launcher->range, launcher->damage, hits_);
     return true;
 }
 

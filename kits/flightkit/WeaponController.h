@@ -39,12 +39,16 @@ public:
     // What the last shot fired hit.
     const ShotResult& lastShot() const { return lastShot_; }
 
+    void awake() override;
     void update() override;
 
 private:
     eng::Vec3 aim(float spreadDegrees) const;
     void reportBadIndex();
     ShotResult lastShot_;
+    // The shots' ray hits, reused: sized in awake so that a shot allocates
+    // only when a ray meets more colliders than any before it.
+    std::vector<eng::RaycastHit> hits_;
     bool badIndexReported_ = false;
 };
 

@@ -938,7 +938,13 @@ bool World::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1
     if (b0 >= 0 && c1 >= 0) {
         return mayMeetBody(c1, b0);
     }
-    return b0 >= 0 && b1 >= 0 && b0 != b1;
+    return b0 >= 0 && b1 >= 0 && b0 != b1 && !passThrough(bodies_[b0].body, bodies_[b1].body);
+}
+
+// Two bodies of one pass-through group.
+bool World::passThrough(const RigidBody* a, const RigidBody* b) {
+    return a != nullptr && b != nullptr && a->passThroughGroup != 0 &&
+           a->passThroughGroup == b->passThroughGroup;
 }
 
 bool World::mayMeet(int a, int b) const {
@@ -952,6 +958,9 @@ bool World::mayMeet(int a, int b) const {
     }
     if (x.body != nullptr && x.body == y.body) {
         return false; // parts of one body
+    }
+    if (passThrough(x.body, y.body)) {
+        return false;
     }
     if (&x.collider->gameObject() == &y.collider->gameObject()) {
         return false;
@@ -982,7 +991,8 @@ bool World::walkerMayMeet(int walker, int slot) const {
 bool World::mayMeetBody(int collider, int body) const {
     const ColliderEntry& x = colliders_[collider];
     const BodyEntry& b = bodies_[body];
-    if (x.state != SlotState::Live || b.body == nullptr || x.body == b.body) {
+    if (x.state != SlotState::Live || b.body == nullptr || x.body == b.body ||
+        passThrough(x.body, b.body)) {
         return false;
     }
     if (x.walker && (inTreeOf(b.body->gameObject(), x.collider->gameObject()) ||

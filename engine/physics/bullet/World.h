@@ -145,6 +145,7 @@ private:
 
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     bool mayMeet(int a, int b) const;
+    static bool passThrough(const RigidBody* a, const RigidBody* b);
     bool mayMeetBody(int collider, int body) const;
     int colliderOf(const btCollisionObject* object, int part) const;
     Vec3 velocityOf(int slot) const;

@@ -139,6 +139,62 @@ TEST(TerrainDataBlocks, EveryWriteBumpsTheChangeCountAndNotesItsRectangle) {
     EXPECT_EQ(data.changeCount(), 2u) << "an empty block writes nothing";
 }
 
+TEST(TerrainDataSnapshots, ARestoreBringsBackBothMapsAndCountsAsTheirWrites) {
+    TerrainData data = smallMap();
+    data.setHeights(0, 0, 2, 1, std::vector<float>{0.3f, 0.7f});
+    data.setAlphamaps(1, 1, 1, 1, std::vector<float>{0.25f, 0.75f});
+    const std::vector<float> heights(data.allHeights().begin(), data.allHeights().end());
+    const std::vector<float> weights(data.allAlphamaps().begin(), data.allAlphamaps().end());
+    TerrainData::Snapshot snapshot;
+    EXPECT_TRUE(snapshot.empty());
+    data.takeSnapshot(snapshot);
+    EXPECT_FALSE(snapshot.empty());
+
+    data.setHeights(0, 0, 5, 5, std::vector<float>(25, 1.0f));
+    data.setAlphamaps(0, 0, 4, 4, std::vector<float>(32, 0.5f));
+    const auto writes = data.changeCount();
+    const auto heightWrites = data.heightChangeCount();
+    data.restoreSnapshot(snapshot);
+    EXPECT_EQ(std::vector<float>(data.allHeights().begin(), data.allHeights().end()), heights);
+    EXPECT_EQ(std::vector<float>(data.allAlphamaps().begin(), data.allAlphamaps().end()), weights);
+    EXPECT_EQ(data.changeCount(), writes + 2) << "a height write and a weight write";
+    EXPECT_EQ(data.heightChangeCount(), heightWrites + 1);
+    EXPECT_EQ(data.lastHeightWrite(), (eng::TerrainRect{0, 0, 5, 5})) << "the whole map";
+
+    // A snapshot of one map restores onto another of the same sizes.
+    TerrainData other = smallMap();
+    other.restoreSnapshot(snapshot);
+    EXPECT_FLOAT_EQ(other.height(1, 0), 0.7f);
+}
+
+TEST(TerrainDataSnapshots, AnEmptyOrMisfittingSnapshotIsRefusedAndChangesNothing) {
+    TerrainData data = smallMap();
+    data.setHeights(0, 0, 1, 1, std::vector<float>{0.4f});
+    const auto writes = data.changeCount();
+    EXPECT_THROW(data.restoreSnapshot(TerrainData::Snapshot{}), TerrainBlockError);
+
+    struct Misfit {
+        const char* what;
+        TerrainData source;
+    };
+    Misfit misfits[] = {{"heights", TerrainData(9, Vec3(40, 10, 40), 4, 2)},
+                        {"weight cells", TerrainData(5, Vec3(40, 10, 40), 8, 2)},
+                        {"layers", TerrainData(5, Vec3(40, 10, 40), 4, 3)}};
+    for (Misfit& m : misfits) {
+        TerrainData::Snapshot snapshot;
+        m.source.takeSnapshot(snapshot);
+        try {
+            data.restoreSnapshot(snapshot);
+            ADD_FAILURE() << m.what << ": restored";
+        } catch (const TerrainBlockError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("onto a map of 5 x 5 heights and 4 x 4 x 2 weights"))
+                << m.what;
+        }
+    }
+    EXPECT_EQ(data.changeCount(), writes);
+    EXPECT_FLOAT_EQ(data.height(0, 0), 0.4f);
+}
+
 TEST(TerrainDataBlocks, ImpossibleMapsAreRefusedAtConstruction) {
     EXPECT_THROW(TerrainData(1, Vec3(10, 10, 10), 4, 1), std::invalid_argument);
     EXPECT_THROW(TerrainData(33, Vec3(0, 10, 10), 4, 1), std::invalid_argument);

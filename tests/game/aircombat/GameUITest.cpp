@@ -1,3 +1,4 @@
+#include "engine/core/Runtime.h"
 #include "engine/input/Cursor.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +70,42 @@ TEST_F(AirCombatTest, HealthShowsThePlayersHitPoints) {
     player().getComponent<kits::flightkit::DamageManager>()->applyDamage(30, nullptr);
     frames(1);
     EXPECT_EQ(text("healthtext").text, std::to_string(PlayerHitPoints - 30));
+}
+
+// A text is written only when its number changes: a mark put over it stays
+// until the number it shows moves on.
+TEST_F(AirCombatTest, TextsAreRewrittenOnlyWhenTheirNumberChanges) {
+    startPlaying();
+    frames(1);
+    const std::vector<std::string> names{"killedtext", "healthtext", "ammotext"};
+    for (const std::string& name : names) {
+        text(name).text = "mark";
+    }
+    frames(3);
+    for (const std::string& name : names) {
+        EXPECT_EQ(text(name).text, "mark") << name << " was rewritten unchanged";
+    }
+    game().AddScore(250);
+    player().getComponent<kits::flightkit::DamageManager>()->applyDamage(5, nullptr);
+    const int rounds = launcher(0).rounds;
+    ASSERT_TRUE(weapons().fire());
+    frames(1);
+    EXPECT_EQ(text("killedtext").text, "1/10");
+    EXPECT_EQ(text("healthtext").text, std::to_string(PlayerHitPoints - 5));
+    EXPECT_EQ(text("ammotext").text, std::to_string(rounds - 1));
+}
+
+// The player's DamageManager is looked up once; when it is destroyed the HUD
+// reports it, and a new one is found and shown.
+TEST_F(AirCombatTest, AReplacedDamageManagerIsFoundAgain) {
+    startPlaying();
+    frames(1);
+    eng::destroy(*player().getComponent<kits::flightkit::DamageManager>());
+    frames(2);
+    EXPECT_EQ(errorsNaming("has no DamageManager"), 1);
+    player().addComponent<kits::flightkit::DamageManager>().hitPoints = 55;
+    frames(1);
+    EXPECT_EQ(text("healthtext").text, "55");
 }
 
 TEST_F(AirCombatTest, KillsPastTheTotalKeepTheLastCount) {

@@ -113,6 +113,15 @@ protected:
         const auto& v = meshOf(piece).vertices();
         return piece.transform().transformPoint((v[0] + v[1] + v[2]) / 3.0f);
     }
+    // The piece's corners in the world, each rounded to a thousandth.
+    static std::vector<eng::Vec3> worldCorners(eng::GameObject& piece) {
+        std::vector<eng::Vec3> out;
+        for (const eng::Vec3& v : meshOf(piece).vertices()) {
+            out.push_back(glm::round(piece.transform().transformPoint(v) * 1000.0f) / 1000.0f);
+        }
+        return out;
+    }
+    static bool near(eng::Vec3 a, eng::Vec3 b) { return glm::length(a - b) < 1e-4f; }
     static bool finite(eng::Vec3 v) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
@@ -138,14 +147,33 @@ TEST_F(ExplodeMeshTest, EachTriangleBecomesAPieceNamedByItsPlaceInItsSubMesh) {
 TEST_F(ExplodeMeshTest, APieceKeepsItsTrianglesCornersNormalsAndTextureCoordinates) {
     startBreaking({});
     ASSERT_EQ(pieces().size(), 4u);
-    const eng::Mesh& second = meshOf(*pieces()[1]); // corners 0, 2, 3
-    EXPECT_THAT(second.vertices(),
-                ElementsAre(eng::Vec3(1, 1, 0), eng::Vec3(3, 3, 0), eng::Vec3(1, 3, 0)));
-    EXPECT_THAT(second.normals(),
+    eng::GameObject& second = *pieces()[1]; // corners 0, 2, 3
+    EXPECT_THAT(worldCorners(second),
+                ElementsAre(SourceAt + eng::Vec3(1, 1, 0), SourceAt + eng::Vec3(3, 3, 0),
+                            SourceAt + eng::Vec3(1, 3, 0)));
+    EXPECT_THAT(meshOf(second).normals(),
                 ElementsAre(eng::Vec3(0, 0, 1), eng::Vec3(0, 0, 1), eng::Vec3(0, 0, 1)));
-    EXPECT_THAT(second.uv(), ElementsAre(eng::Vec2(0, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)));
+    EXPECT_THAT(meshOf(second).uv(),
+                ElementsAre(eng::Vec2(0, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)));
+}
+
+// Each piece starts where its triangle is, its mesh centred on the middle:
+// no two pieces of the break share a starting point.
+TEST_F(ExplodeMeshTest, EachPieceStartsAtItsTrianglesMiddleTurnedAsTheObject) {
+    Source source;
+    source.eulerDegrees = {0, 90, 0};
+    startBreaking(source);
+    ASSERT_EQ(pieces().size(), 4u);
+    const eng::Quat turn = glm::quat(glm::radians(eng::Vec3(0, 90, 0)));
+    const eng::Vec3 first =
+        SourceAt + turn * (eng::Vec3(1, 1, 0) + eng::Vec3(3, 1, 0) + eng::Vec3(3, 3, 0)) / 3.0f;
+    EXPECT_TRUE(near(pieces()[0]->transform().position(), first));
     for (eng::GameObject* piece : pieces()) {
-        EXPECT_EQ(piece->transform().position(), SourceAt);
+        SCOPED_TRACE(piece->name);
+        const auto& v = meshOf(*piece).vertices();
+        EXPECT_TRUE(near((v[0] + v[1] + v[2]) / 3.0f, eng::Vec3(0)));
+        EXPECT_TRUE(near(middleOf(*piece), piece->transform().position()));
+        EXPECT_GT(glm::length(piece->transform().position() - SourceAt), 1.0f);
     }
 }
 
@@ -160,10 +188,12 @@ TEST_F(ExplodeMeshTest, TheXScaleEnlargesThePiecesInEveryDirection) {
     source.scale = {2, 1, 1};
     startBreaking(source);
     ASSERT_EQ(pieces().size(), 4u);
-    EXPECT_THAT(meshOf(*pieces()[0]).vertices(),
-                ElementsAre(eng::Vec3(2, 2, 0), eng::Vec3(6, 2, 0), eng::Vec3(6, 6, 0)));
-    EXPECT_THAT(meshOf(*pieces()[3]).vertices(),
-                ElementsAre(eng::Vec3(-2, 0, -2), eng::Vec3(-6, 0, -6), eng::Vec3(-2, 0, -6)));
+    EXPECT_THAT(worldCorners(*pieces()[0]),
+                ElementsAre(SourceAt + eng::Vec3(2, 2, 0), SourceAt + eng::Vec3(6, 2, 0),
+                            SourceAt + eng::Vec3(6, 6, 0)));
+    EXPECT_THAT(worldCorners(*pieces()[3]),
+                ElementsAre(SourceAt + eng::Vec3(-2, 0, -2), SourceAt + eng::Vec3(-6, 0, -6),
+                            SourceAt + eng::Vec3(-2, 0, -6)));
 }
 
 TEST_F(ExplodeMeshTest, PiecesFlyAwayFromTheObjectAndVanishAfterASecond) {
@@ -275,6 +305,79 @@ TEST_F(ExplodeMeshTest, ATriangleAroundTheCentreGoesUpTheObjectAndHasASolidBox) 
     EXPECT_NEAR(moved.y, 0.0f, 1e-3f);
     EXPECT_NEAR(moved.z, 0.0f, 1e-3f);
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// Notes the pieces a piece collides with.
+class ExplodeMeshTestPieceContacts : public eng::BehaviourOf<ExplodeMeshTestPieceContacts> {
+public:
+    void onCollisionEnter(eng::Collision& c) override {
+        if (c.gameObject().name.starts_with("Tri")) {
+            ++withPieces;
+        }
+    }
+    int withPieces = 0;
+};
+
+// Eight triangles fanned round the centre, their boxes overlapping their
+// neighbours', and a wall across the path of the first: the pieces spread
+// within a few frames, never meet each other, and the wall stops the first.
+TEST_F(ExplodeMeshTest, PiecesSpreadPassingThroughEachOtherButNotThroughTheWorld) {
+    Source source;
+    source.mesh = std::make_shared<eng::Mesh>("Fan");
+    std::vector<eng::Vec3> corners{{0, 0, 0}};
+    std::vector<int> indices;
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.0f * static_cast<float>(k));
+        const float b = glm::radians(45.0f * static_cast<float>(k + 1));
+        corners.push_back({std::cos(a), std::sin(a), 0.2f});
+        corners.push_back({std::cos(b), std::sin(b), -0.2f});
+        indices.insert(indices.end(), {0, 2 * k + 1, 2 * k + 2});
+    }
+    source.mesh->setVertices(corners);
+    source.mesh->setTriangles(indices);
+    source.materials = {"Snow"};
+    startScene(
+        1,
+        [source](eng::Scene& scene, eng::GameObject&) {
+            eng::GameObject& object = scene.createObject("Crate");
+            object.transform().setPosition(SourceAt);
+            object.addComponent<eng::MeshFilter>().sharedMesh = source.mesh;
+            object.addComponent<eng::MeshRenderer>().sharedMaterials = {
+                std::make_shared<eng::Material>("Snow")};
+            object.addComponent<ExplodeMesh>();
+            // The first piece goes along +x (its middle at about 0.6 m).
+            eng::GameObject& wall = scene.createObject("Wall");
+            wall.transform().setPosition(SourceAt + eng::Vec3(1.6f, 0, 0));
+            wall.addComponent<eng::BoxCollider>().size = {0.4f, 20, 20};
+        },
+        false);
+    ASSERT_EQ(pieces().size(), 8u);
+    std::vector<ExplodeMeshTestPieceContacts*> contacts;
+    std::vector<eng::Vec3> start;
+    for (eng::GameObject* piece : pieces()) {
+        contacts.push_back(&piece->addComponent<ExplodeMeshTestPieceContacts>());
+        start.push_back(piece->transform().position());
+    }
+    frames(5);
+    float nearest = 1e9f;
+    const auto all = pieces();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+            const float now =
+                glm::length(all[i]->transform().position() - all[j]->transform().position());
+            const float then = glm::length(start[i] - start[j]);
+            EXPECT_GT(now, then) << all[i]->name << " and " << all[j]->name << " spread";
+            nearest = std::min(nearest, now);
+        }
+    }
+    seconds(0.8);
+    for (ExplodeMeshTestPieceContacts* c : contacts) {
+        EXPECT_EQ(c->withPieces, 0) << c->gameObject().name << " met another piece";
+    }
+    const float wallFace = SourceAt.x + 1.6f - 0.2f;
+    EXPECT_LT(all[0]->transform().position().x, wallFace) << "the wall stops the first piece";
+    EXPECT_GT(all[4]->transform().position().x, SourceAt.x - 30.0f);
+    EXPECT_GT(glm::length(all[2]->transform().position() - start[2]), 1.0f) << "the others fly on";
 }
 
 TEST_F(ExplodeMeshTest, WithoutAMeshTheObjectIsReportedAndLeftWhole) {
