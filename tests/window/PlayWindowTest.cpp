@@ -113,6 +113,34 @@ TEST(PlayWindow, AWindowsFrameIsTheOffscreenPictureOfTheSameInputs) {
         << "the window's frame differs from the offscreen picture";
 }
 
+// F1 lays the scene's controls over the window's frame, and F1 again takes
+// them away: the frame is then the offscreen picture again.
+TEST(PlayWindow, F1ShowsTheControlsOverTheGameUntilPressedAgain) {
+    SNOWBOUND_SKIP_WITHOUT_DISPLAY();
+    const TempDir dir;
+    const json f1 = json::array({{{"at", 0.2}, {"key down", "F1"}},
+                                 {{"at", 0.25}, {"key up", "F1"}},
+                                 {{"at", 0.6}, {"key down", "F1"}},
+                                 {{"at", 0.65}, {"key up", "F1"}},
+                                 {{"at", 0.9}, {"close", true}}});
+    const auto played =
+        playWindow(dir, f1,
+                   {"--scene", "MainMenu_Snow", "--screenshot", "0.4=" + dir.file("help.png"),
+                    "--screenshot", "0.8=" + dir.file("after.png")});
+    ASSERT_EQ(played.finished.exitCode, 0) << played.finished.err;
+    const auto ran =
+        runSnowbound({"run", "--scene", "MainMenu_Snow", "--seconds", "0.9", "--screenshot",
+                      "0.4=" + dir.file("plain.png"), "--screenshot",
+                      "0.8=" + dir.file("plain-after.png"), "--picture-size", "320x180"},
+                     dir);
+    ASSERT_EQ(ran.exitCode, 0) << ran.err;
+    EXPECT_FALSE(playWindowBytes(dir.file("help.png")) == playWindowBytes(dir.file("plain.png")))
+        << "the help shows";
+    EXPECT_TRUE(playWindowBytes(dir.file("after.png")) ==
+                playWindowBytes(dir.file("plain-after.png")))
+        << "and is gone after F1 again";
+}
+
 TEST(PlayWindow, WithoutADisplayItSaysSoAndExitsWithTwo) {
     const TempDir dir;
     const char* display = ::getenv("DISPLAY");
