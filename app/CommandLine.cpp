@@ -79,19 +79,38 @@ void addFolderOptions(CLI::App& command, GameFolders& folders) {
         ->check(notEmpty());
 }
 
+// Where a game starts: shared by `run` and `play`.
+void addStartOptions(CLI::App& command, RunOptions& o, std::optional<std::string>& level,
+                     const char* sceneHelp) {
+    auto* scene = command.add_option("--scene", o.scene, sceneHelp)->type_name("NAME");
+    auto* fromStart =
+        command.add_flag("--from-start", o.fromStart,
+                         "Start at build position 0, the first screen, as the game does");
+    scene->excludes(fromStart);
+    command
+        .add_option("--level", level,
+                    "Level index set before the scene loads (each scene's levels: snowbound "
+                    "scenes --levels)")
+        ->type_name("N");
+}
+
+void addSeedOption(CLI::App& command, std::optional<std::string>& seed) {
+    command
+        .add_option("--seed", seed,
+                    fmt::format("Seed of the engine's random source (default {}). It drives the "
+                                "hunting levels (where creatures spawn and which, how they "
+                                "wander, the slow-motion kill's chance, how bodies fly) and how a "
+                                "downed plane's pieces spin; the snow levels never use it, so it "
+                                "changes nothing there",
+                                eng::Random::defaultSeed))
+        ->type_name("N");
+}
+
 void addRunOptions(CLI::App& run, RawRun& raw) {
     RunOptions& o = raw.options;
-    auto* scene = run.add_option("--scene", o.scene,
-                                 "Scene to start in (snowbound scenes lists them); this or "
-                                 "--from-start is required")
-                      ->type_name("NAME");
-    auto* fromStart = run.add_flag("--from-start", o.fromStart,
-                                   "Start at build position 0, the first screen, as the game does");
-    scene->excludes(fromStart);
-    run.add_option("--level", raw.level,
-                   "Level index set before the scene loads (each scene's levels: snowbound "
-                   "scenes --levels)")
-        ->type_name("N");
+    addStartOptions(run, o, raw.level,
+                    "Scene to start in (snowbound scenes lists them); this or --from-start is "
+                    "required");
     run.add_option("--pref", raw.prefs, "Saved integer set before the start (repeatable)")
         ->type_name("KEY=INT")
         ->allow_extra_args(false);
@@ -134,14 +153,7 @@ void addRunOptions(CLI::App& run, RawRun& raw) {
                  "without --prefs); the run must end as it does without");
     run.add_flag("--strict", o.strict,
                  "Refused presses (a hidden, disabled or locked button) end the run with exit 2");
-    run.add_option("--seed", raw.seed,
-                   fmt::format("Seed of the engine's random source (default {}). It drives the "
-                               "hunting levels (where creatures spawn and which, how they "
-                               "wander, the slow-motion kill's chance, how bodies fly) and how a "
-                               "downed plane's pieces spin; the snow levels never use it, so it "
-                               "changes nothing there",
-                               eng::Random::defaultSeed))
-        ->type_name("N");
+    addSeedOption(run, raw.seed);
     run.add_option("--jitter", raw.jitter,
                    "Play the script with its times, axis values and drags perturbed from this "
                    "seed")
@@ -347,6 +359,67 @@ void checkRun(RawRun& raw) {
     o.pictures = readPictures(raw.pictures);
 }
 
+// `play`'s options; numbers kept as text, as a run's are.
+struct RawPlay {
+    PlayOptions options;
+    std::optional<std::string> level;
+    std::optional<std::string> seed;
+    std::optional<std::string> width;
+    std::optional<std::string> height;
+    std::optional<std::string> frames;
+    RawPictureOptions shots;
+};
+
+void addPlayOptions(CLI::App& play, RawPlay& raw) {
+    RunOptions& o = raw.options.run;
+    addStartOptions(play, o, raw.level,
+                    "Scene to start in (snowbound scenes lists them; default: --from-start)");
+    play.add_option("--prefs", o.prefsFile,
+                    "Preferences store file, SQLite (default: snowbound/prefs.db in the user's "
+                    "data folder, $XDG_DATA_HOME or ~/.local/share)")
+        ->type_name("FILE")
+        ->check(notEmpty());
+    addSeedOption(play, raw.seed);
+    addFolderOptions(play, o.folders);
+    play.add_option("--width", raw.width, "Window width in pixels (default 1280)")->type_name("W");
+    play.add_option("--height", raw.height, "Window height in pixels (default 720)")
+        ->type_name("H");
+    play.add_flag("--fullscreen", raw.options.fullscreen,
+                  "Fill the screen (the desktop's size) instead of a window");
+    // For the window's tests: not listed in the help.
+    play.add_option("--events-script", raw.options.eventsScript)->group("")->check(notEmpty());
+    play.add_option("--screenshot", raw.shots.screenshots)->group("");
+    play.add_option("--dump", o.dumpFile)->group("")->check(notEmpty());
+    play.add_option("--frames", raw.frames)->group("");
+}
+
+void checkPlay(RawPlay& raw) {
+    PlayOptions& play = raw.options;
+    RunOptions& o = play.run;
+    o.fromStart = o.scene.empty();
+    if (raw.level) {
+        o.level = parseNumber("--level", *raw.level, "a whole number", 0,
+                              std::numeric_limits<int>::max());
+    }
+    if (raw.seed) {
+        o.seed = parseNumber("--seed", *raw.seed, "a whole number", std::uint64_t{0},
+                             std::numeric_limits<std::uint64_t>::max());
+    }
+    if (raw.width) {
+        play.width =
+            parseNumber("--width", *raw.width, "a number of pixels", 1, PlayOptions::largestSide);
+    }
+    if (raw.height) {
+        play.height =
+            parseNumber("--height", *raw.height, "a number of pixels", 1, PlayOptions::largestSide);
+    }
+    // A window plays until it is closed.
+    o.frames = raw.frames ? parseNumber("--frames", *raw.frames, "a whole number", std::int64_t{0},
+                                        maxFrames)
+                          : maxFrames;
+    play.windowShots = readPictures(raw.shots).screenshots;
+}
+
 CommandLine::Parsed exitWith(int code, std::string message) {
     CommandLine::Parsed parsed;
     parsed.exitCode = code;
@@ -369,6 +442,9 @@ constexpr const char* programFooter =
     "Scripts are told in docs/scripts.md, the dump in docs/dump.md, the data files\n"
     "and the rest in README.md.\n"
     "\n"
+    "Every command but play is headless (scripts/play.sh is the headless campaign,\n"
+    "snowbound autoplay); snowbound play is the game in a desktop window.\n"
+    "\n"
     "Exit status: 0 done (a run finished, a quit included; every mission won);\n"
     "2 bad arguments, a bad script or step, or a file that cannot be read or\n"
     "written; 3 autoplay or fleet-report: a mission lost or the pilot gave up;\n"
@@ -381,6 +457,17 @@ constexpr const char* runFooter =
     "\n"
     "Exit status: 0 finished (a quit included); 2 bad arguments, a bad script or\n"
     "step, or a file that cannot be read or written; 1 internal fault.";
+
+constexpr const char* playFooter =
+    "Opens a window and plays the game in it at 60 frames a second, from the first\n"
+    "screen unless --scene says otherwise; the player's keys, mouse and gamepad go\n"
+    "through content/data/controls.json (F1 in the game shows the scene's table).\n"
+    "Closing the window saves the preferences. The headless campaign is\n"
+    "scripts/play.sh (snowbound autoplay); this is the one with a window.\n"
+    "\n"
+    "Exit status: 0 closed or quit; 2 no display, a build without a window, a bad\n"
+    "controls table or argument, or a file that cannot be read or written; 1\n"
+    "internal fault.";
 
 constexpr const char* autoplayFooter =
     "Exit status: 0 every mission won (or won before); 3 a mission lost or the pilot\n"
@@ -403,6 +490,8 @@ void finishHelp(CLI::App& app) {
             command->footer(runFooter);
         } else if (command->get_name() == "autoplay") {
             command->footer(autoplayFooter);
+        } else if (command->get_name() == "play") {
+            command->footer(playFooter);
         } else if (command->get_name() == "fleet-report") {
             command->footer(fleetReportFooter);
         }
@@ -414,7 +503,7 @@ void finishHelp(CLI::App& app) {
 CommandLine::Parsed noCommand(const CLI::App& app) {
     CommandLine::Parsed parsed =
         exitWith(badCommandLine, "snowbound: no command given; the commands are: run, scenes, "
-                                 "autoplay, fleet-report\n");
+                                 "autoplay, play, fleet-report\n");
     parsed.help = app.help();
     return parsed;
 }
@@ -422,7 +511,8 @@ CommandLine::Parsed noCommand(const CLI::App& app) {
 } // namespace
 
 CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
-    CLI::App app{"Snowbound, headless: runs the game's scenes without a window.", "snowbound"};
+    CLI::App app{"Snowbound, headless: runs the game's scenes without a window (play: in one).",
+                 "snowbound"};
     app.require_subcommand(1, 1);
     RawRun raw;
     CLI::App* run = app.add_subcommand(
@@ -463,6 +553,11 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
     addPictureOptions(*autoplay, autoplayPictures);
     // For the tests of a run killed part way: not listed in the help.
     autoplay->add_option("--kill-at", killAt)->group("");
+    RawPlay rawPlay;
+    CLI::App* playCommand = app.add_subcommand(
+        "play", "Play the game in a desktop window with the keyboard, mouse or a gamepad (the "
+                "headless campaign is autoplay)");
+    addPlayOptions(*playCommand, rawPlay);
     std::vector<std::string> fleetReports;
     CLI::App* fleetReport = app.add_subcommand(
         "fleet-report", "Merge the JSON lines of jittered campaigns (autoplay --json) into one "
@@ -477,10 +572,10 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         return noCommand(app);
     }
     if (!args[1].starts_with('-') && args[1] != "run" && args[1] != "scenes" &&
-        args[1] != "autoplay" && args[1] != "fleet-report") {
+        args[1] != "autoplay" && args[1] != "play" && args[1] != "fleet-report") {
         return exitWith(badCommandLine,
                         fmt::format("snowbound: unknown command \"{}\"; the commands are: run, "
-                                    "scenes, autoplay, fleet-report (see snowbound --help)\n",
+                                    "scenes, autoplay, play, fleet-report (see snowbound --help)\n",
                                     printable(args[1])));
     }
     // CLI11 takes the arguments last first, without the program name.
@@ -521,6 +616,16 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
         if (!parsed.fleet) {
             parsed.autoplay = std::move(autoplayOptions);
         }
+        return parsed;
+    }
+    if (playCommand->parsed()) {
+        Parsed parsed;
+        try {
+            checkPlay(rawPlay);
+        } catch (const BadValue& error) {
+            return exitWith(badCommandLine, std::string("snowbound play: ") + error.what() + "\n");
+        }
+        parsed.play = std::move(rawPlay.options);
         return parsed;
     }
     if (scenes->parsed()) {

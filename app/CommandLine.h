@@ -1,11 +1,12 @@
 #pragma once
 // The command line of `snowbound`: `snowbound run ...`, `snowbound scenes`,
-// `snowbound autoplay` and `snowbound fleet-report` (see --help), and
+// `snowbound autoplay`, `snowbound play` and `snowbound fleet-report` (see --help), and
 // `--version`. Each command's options are checked for form here; a bad value
 // gets a message naming it and exit status 2. A bare `snowbound` prints the
 // help and exits 2, as it did nothing.
 #include "app/Autoplay.h"
 #include "app/FleetRun.h"
+#include "app/Play.h"
 #include "app/RunOptions.h"
 #include "app/SceneList.h"
 
@@ -19,6 +20,7 @@ class CommandLine {
 public:
     struct Parsed {
         std::optional<RunOptions> run;           // set when a run was asked for
+        std::optional<PlayOptions> play;         // `snowbound play`: the game in a window
         std::optional<SceneListOptions> scenes;  // `snowbound scenes`: print the build order
         std::optional<AutoplayOptions> autoplay; // `snowbound autoplay`
         std::optional<FleetOptions> fleet;       // `snowbound autoplay --seeds A..B`

@@ -279,7 +279,8 @@ Runner::Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
                StartupBuilder startup)
     : scenes_(std::move(scenes)), startup_(std::move(startup)), out_(out), err_(err) {}
 
-int Runner::run(const RunOptions& options) {
+int Runner::run(const RunOptions& options, FrameHost* host) {
+    host_ = host;
     try {
         const int start = startScene(options);
         checkGameFolders(options.folders);
@@ -322,7 +323,7 @@ int Runner::run(const RunOptions& options) {
 }
 
 int Runner::refuse(std::string_view problem) const {
-    err_ << "snowbound run: " << problem << '\n';
+    err_ << "snowbound " << command_ << ": " << problem << '\n';
     return badInput;
 }
 
@@ -426,8 +427,14 @@ std::optional<std::string> Runner::playFrames(eng::Engine& engine, ScriptPlayer&
             if (engine.frameCount() > 0) {
                 player.applyDue(engine.time().unscaledTime);
             }
+            if (host_ != nullptr && !host_->beforeFrame(engine)) {
+                break;
+            }
             engine.frame();
             shots.takeDue(engine);
+            if (host_ != nullptr) {
+                host_->afterFrame(engine);
+            }
             if (options.heavy && engine.frameCount() % RunOptions::heavyFrames == 0) {
                 prefs.reload();
             }

@@ -63,7 +63,19 @@ public:
     Runner(eng::SceneRegistry scenes, std::ostream& out, std::ostream& err,
            StartupBuilder startup = {});
 
-    int run(const RunOptions& options);
+    // Another host of the same frames (a window): asked before each frame
+    // whether to go on (false ends the run there, as its length would) and
+    // told after each frame; the frames, steps and closing are the run's own.
+    class FrameHost {
+    public:
+        virtual ~FrameHost() = default;
+        virtual bool beforeFrame(eng::Engine& engine) = 0;
+        virtual void afterFrame(eng::Engine& engine) = 0;
+    };
+
+    int run(const RunOptions& options, FrameHost* host = nullptr);
+    // The command its messages name ("snowbound run: ..."), "run" by default.
+    void setCommand(std::string command) { command_ = std::move(command); }
 
     // The active terrain's heights, taken where the state is.
     struct Heightmap {
@@ -94,9 +106,9 @@ private:
     int startScene(const RunOptions& options) const;
     Outcome play(const RunOptions& options, int startScene, std::vector<ScriptStep> steps,
                  eng::Preferences& prefs, Screenshots& shots);
-    static std::optional<std::string> playFrames(eng::Engine& engine, ScriptPlayer& player,
-                                                 eng::Preferences& prefs, const RunOptions& options,
-                                                 Screenshots& shots);
+    std::optional<std::string> playFrames(eng::Engine& engine, ScriptPlayer& player,
+                                          eng::Preferences& prefs, const RunOptions& options,
+                                          Screenshots& shots);
     static bool finished(eng::Engine& engine, const RunOptions& options);
     int closingStatus(const Outcome& outcome, const RunOptions& options) const;
     bool reportBadStep(const Outcome& outcome, const RunOptions& options) const;
@@ -107,6 +119,8 @@ private:
 
     eng::SceneRegistry scenes_;
     StartupBuilder startup_;
+    std::string command_ = "run";
+    FrameHost* host_ = nullptr;
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -1,10 +1,10 @@
 #include "app/ScriptPlayer.h"
 
+#include "app/ButtonRouting.h"
 #include "app/Printable.h"
 #include "app/SceneInputs.h"
 
 #include "kits/controls/HuntingControls.h"
-#include "kits/flightkit/FlightControls.h"
 
 #include "engine/app/Engine.h"
 #include "engine/core/Behaviour.h"
@@ -346,28 +346,8 @@ void ScriptPlayer::act(const ScriptStep&, const ShootAction&) {
     kits::controls::HuntingControls::pressButton("Fire1");
 }
 
-// The air battle's and the hunt's on-screen buttons take a press (down) and
-// nothing else; every other name is a button of the device's input.
 void ScriptPlayer::act(const ScriptStep&, const ButtonAction& button) {
-    const auto& flightButtons = kits::flightkit::FlightControls::buttonNames;
-    if (std::find(flightButtons.begin(), flightButtons.end(), button.button) !=
-        flightButtons.end()) {
-        if (button.down) {
-            kits::flightkit::FlightControls::pressButton(button.button);
-        }
-        return;
-    }
-    if (kits::controls::HuntingControls::hasButton(button.button)) {
-        if (button.down) {
-            kits::controls::HuntingControls::pressButton(button.button);
-        }
-        return;
-    }
-    if (button.down) {
-        engine_.input().pressButton(button.button);
-    } else {
-        engine_.input().releaseButton(button.button);
-    }
+    routeButton(engine_.input(), button.button, button.down);
 }
 
 void ScriptPlayer::act(const ScriptStep&, const PointerAction& pointer) {

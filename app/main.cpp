@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/FleetRun.h"
+#include "app/Play.h"
 #include "app/Runner.h"
 #include "app/SceneList.h"
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
             app::Autoplay autoplay(content::buildOrder(), std::cout, std::cerr,
                                    content::buildStartupObjects);
             return autoplay.run(*parsed.autoplay);
+        }
+        if (parsed.play) {
+            return app::play(*parsed.play, content::buildOrder(), content::buildStartupObjects,
+                             std::cout, std::cerr);
         }
         if (parsed.scenes) {
             return app::listScenes(content::buildOrder(), *parsed.scenes, std::cout, std::cerr);

@@ -13,7 +13,8 @@ namespace content {
 
 class DataFolder {
 public:
-    // Every file a data folder must hold: the scenes read each of them.
+    // Every file a data folder must hold: the scenes read each of them (the
+    // window its controls table).
     static const std::vector<std::string_view>& files();
 
     // The folder the following reads use; empty for the default.

@@ -190,7 +190,7 @@ TEST(CommandLineTest, BareSnowboundGivesTheHelpAndExitsWithTwo) {
     EXPECT_THAT(bare.help, HasSubstr("Usage: snowbound [OPTIONS] COMMAND"));
     EXPECT_THAT(bare.help, HasSubstr("fleet-report"));
     EXPECT_EQ(bare.message, "snowbound: no command given; the commands are: run, scenes, autoplay, "
-                            "fleet-report\n");
+                            "play, fleet-report\n");
     EXPECT_EQ(parse({"--help"}).help, "") << "asked-for help is the message itself";
 }
 
@@ -206,7 +206,7 @@ TEST(CommandLineTest, VersionNamesTheProjectVersionAndTheCommitWhenKnown) {
 // Every command's help, as a reader meets it.
 std::vector<std::string> everyHelp() {
     std::vector<std::string> helps{parse({"--help"}).message};
-    for (const char* command : {"run", "scenes", "autoplay", "fleet-report"}) {
+    for (const char* command : {"run", "scenes", "autoplay", "play", "fleet-report"}) {
         helps.push_back(parse({command, "--help"}).message);
     }
     return helps;

@@ -35,7 +35,7 @@ TEST(NewcomerCliRunTest, BareSnowboundPrintsTheHelpAndExitsWithTwo) {
     EXPECT_THAT(bare.out, HasSubstr("Usage: snowbound [OPTIONS] COMMAND"));
     EXPECT_THAT(bare.out, HasSubstr("Exit status: 0 done"));
     EXPECT_EQ(bare.err, "snowbound: no command given; the commands are: run, scenes, autoplay, "
-                        "fleet-report\n");
+                        "play, fleet-report\n");
 }
 
 // The version CMake's project() gives, as the build was configured.

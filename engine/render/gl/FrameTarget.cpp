@@ -1,8 +1,8 @@
 #include "engine/render/gl/FrameTarget.h"
 
+#include "engine/render/gl/ReadBack.h"
 #include "engine/render/gl/RendererUnavailable.h"
 
-#include <cstring>
 #include <string>
 
 namespace eng::gl {
@@ -38,19 +38,7 @@ void FrameTarget::bind() const {
 }
 
 Picture FrameTarget::read() const {
-    Picture picture{width_, height_, {}};
-    const auto rowBytes = static_cast<std::size_t>(width_) * 4;
-    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height_));
-    gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl_.glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    picture.rgba.resize(bottomUp.size());
-    for (int row = 0; row < height_; ++row) {
-        std::memcpy(picture.rgba.data() + static_cast<std::size_t>(row) * rowBytes,
-                    bottomUp.data() + static_cast<std::size_t>(height_ - 1 - row) * rowBytes,
-                    rowBytes);
-    }
-    return picture;
+    return readFramebuffer(gl_, framebuffer_, width_, height_);
 }
 
 } // namespace eng::gl

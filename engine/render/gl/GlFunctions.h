@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL 3.3 core entry points the renderer calls, looked up through EGL
-// once a context is current. Nothing links libGL: a run that takes no
+// (or the window's context) once a context is current. Nothing links libGL: a run that takes no
 // picture loads no GL library at all.
 #include <GL/glcorearb.h>
 
@@ -29,6 +29,8 @@ namespace eng::gl {
     X(void, glBindFramebuffer, (GLenum, GLuint))                                                   \
     X(void, glFramebufferRenderbuffer, (GLenum, GLenum, GLenum, GLuint))                           \
     X(GLenum, glCheckFramebufferStatus, (GLenum))                                                  \
+    X(void, glBlitFramebuffer,                                                                     \
+      (GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum))                \
     X(void, glGenRenderbuffers, (GLsizei, GLuint*))                                                \
     X(void, glDeleteRenderbuffers, (GLsizei, const GLuint*))                                       \
     X(void, glBindRenderbuffer, (GLenum, GLuint))                                                  \

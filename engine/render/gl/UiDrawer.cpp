@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -124,7 +125,8 @@ UiDrawer::~UiDrawer() {
     ImGui::DestroyContext(context_);
 }
 
-void UiDrawer::draw(Engine& engine, int width, int height) {
+void UiDrawer::draw(Engine& engine, int width, int height,
+                    const std::vector<std::string>& overlay) {
     ImGui::SetCurrentContext(context_);
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
@@ -132,6 +134,7 @@ void UiDrawer::draw(Engine& engine, int width, int height) {
     ImGui::NewFrame();
     record(engine, static_cast<float>(width) / static_cast<float>(Screen::width()),
            static_cast<float>(height) / static_cast<float>(Screen::height()));
+    recordOverlay(overlay, static_cast<float>(height) / static_cast<float>(Screen::height()));
     ImGui::Render();
     submit(width, height);
     textures_->cache.endPicture();
@@ -201,6 +204,29 @@ void UiDrawer::record(Engine& engine, float scaleX, float scaleY) {
             centredText(list, min, max, text, static_cast<float>(draw.fontSize) * scaleY);
             break;
         }
+    }
+}
+
+void UiDrawer::recordOverlay(const std::vector<std::string>& lines, float scaleY) {
+    if (lines.empty()) {
+        return;
+    }
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const float size = GUIStyle::defaultFontSize * 1.6f * scaleY;
+    const float margin = 24.0f * scaleY;
+    float widest = 0.0f;
+    for (const std::string& line : lines) {
+        widest =
+            std::max(widest, ImGui::GetFont()->CalcTextSizeA(size, 1e6f, 0.0f, line.c_str()).x);
+    }
+    const ImVec2 min(margin, margin);
+    const ImVec2 max(margin * 2 + widest, margin * 2 + size * static_cast<float>(lines.size()));
+    list.AddRectFilled(min, max, IM_COL32(12, 16, 28, 225), 8.0f);
+    list.AddRect(min, max, buttonEdge, 8.0f, 0, 2.0f);
+    float y = margin * 1.5f;
+    for (const std::string& line : lines) {
+        list.AddText(nullptr, size, ImVec2(margin * 1.5f, y), textColour, line.c_str());
+        y += size;
     }
 }
 

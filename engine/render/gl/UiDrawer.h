@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -27,14 +29,16 @@ public:
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
 
-    // Over what the bound framebuffer holds.
-    void draw(Engine& engine, int width, int height);
+    // Over what the bound framebuffer holds; `overlay`, when it has lines,
+    // in a dark panel over everything else (a window's help).
+    void draw(Engine& engine, int width, int height, const std::vector<std::string>& overlay = {});
     // The engine's textures sent to the GPU so far.
     std::uint64_t textureUploads() const;
 
 private:
     class Textures;
     void record(Engine& engine, float scaleX, float scaleY);
+    void recordOverlay(const std::vector<std::string>& lines, float scaleY);
     void submit(int width, int height);
 
     const GlFunctions& gl_;
