@@ -223,7 +223,7 @@ void PhysicsWorld::sendTo(GameObject& receiver, const ContactEvent& event, Colli
     const Touch& t = event.touch;
     // By index: a hook may add components to its own object.
     for (std::size_t i = 0; i < receiver.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(receiver.components()[i].get());
+        auto* behaviour = componentCast<Behaviour>(receiver.components()[i].get());
         if (behaviour == nullptr || (behaviour->contactHooks() & bit) == 0 ||
             !LifecycleAccess::readyForFrame(*behaviour)) {
             continue;

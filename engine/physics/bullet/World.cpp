@@ -315,7 +315,7 @@ int World::addCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     e.state = SlotState::Live;
     e.collider = &collider;
-    e.walker = dynamic_cast<const CharacterController*>(&collider) != nullptr;
+    e.walker = componentCast<CharacterController>(&collider) != nullptr;
     e.destroyed = false;
     collider.setWorldSlot(slot);
     const int layer = collider.gameObject().layer;
@@ -415,6 +415,11 @@ void World::updatePose(int slot) {
     const Transform& t = e.collider->transform();
     e.rotation = t.rotation();
     e.position = t.position() + e.rotation * e.scaled.center;
+    e.posed = true;
+    e.poseSeen = t.poseVersion(); // noted after the read, which left it fresh
+    if (e.bodySlot >= 0) {
+        bodies_[e.bodySlot].partsMoved = true;
+    }
 }
 
 void World::attach(int slot) {
@@ -522,14 +527,18 @@ void World::followHeights(int slot) {
     }
 }
 
-void World::syncCollider(int slot) {
+void World::syncCollider(int slot, bool shapes) {
     ColliderEntry& e = colliders_[slot];
-    if (refreshShape(slot)) {
+    const bool moved = !e.posed || e.collider->transform().poseVersion() != e.poseSeen;
+    if ((shapes || moved) && refreshShape(slot)) {
         detach(slot);
         attach(slot);
         return;
     }
     followHeights(slot);
+    if (!moved) {
+        return; // the same transform state gives the same pose
+    }
     const Vec3 position = e.position;
     const Quat rotation = e.rotation;
     updatePose(slot);
@@ -678,9 +687,10 @@ void World::checkMode(BodyEntry& b) {
 
 // Parts moved within their body (by game code) move in its compound too.
 void World::syncParts(BodyEntry& b) {
-    if (b.object == nullptr) {
-        return;
+    if (b.object == nullptr || !b.partsMoved) {
+        return; // no part and not the body moved: their relative poses stand
     }
+    b.partsMoved = false;
     const Quat toBody = glm::inverse(b.rotation);
     bool changed = false;
     for (int slot : b.parts) {
@@ -709,6 +719,7 @@ void World::followTeleport(BodyEntry& b) {
     }
     b.position = position;
     b.rotation = rotation;
+    b.partsMoved = true;
     if (b.object) {
         const btTransform pose = toBullet(position, rotation);
         b.object->setWorldTransform(pose);
@@ -777,14 +788,23 @@ void World::prepare(bool forStep, float dt, Vec3 gravity) {
             checkMode(b);
         }
     }
-    if (attachmentsDirty_ || structureChanges() != seenStructure_) {
+    const bool restructured = attachmentsDirty_ || structureChanges() != seenStructure_;
+    if (restructured) {
         reattach();
     }
+    // Shapes are checked at each step and after any change of structure;
+    // poses wherever a transform moved.
+    const bool shapes = forStep || restructured;
     for (int slot = 0; slot < static_cast<int>(colliders_.size()); ++slot) {
         if (colliders_[slot].state == SlotState::Live) {
-            syncCollider(slot);
+            syncCollider(slot, shapes);
         }
     }
+    syncBodies(forStep, dt, gravity);
+    seenTransforms_ = Transform::changeCount();
+}
+
+void World::syncBodies(bool forStep, float dt, Vec3 gravity) {
     for (int slot = 0; slot < static_cast<int>(bodies_.size()); ++slot) {
         BodyEntry& b = bodies_[slot];
         if (b.body == nullptr) {
@@ -800,13 +820,28 @@ void World::prepare(bool forStep, float dt, Vec3 gravity) {
             applyForces(b, dt, gravity);
         }
     }
-    seenTransforms_ = Transform::changeCount();
 }
 
 void World::prepareForQuery(Vec3 gravity) {
-    if (attachmentsDirty_ || Transform::changeCount() != seenTransforms_ ||
-        structureChanges() != seenStructure_) {
+    if (attachmentsDirty_ || structureChanges() != seenStructure_) {
         prepare(false, 0.0f, gravity);
+    } else if (Transform::changeCount() != seenTransforms_) {
+        for (BodyEntry& b : bodies_) {
+            if (b.body != nullptr) {
+                checkMode(b);
+            }
+        }
+        if (attachmentsDirty_) {
+            prepare(false, 0.0f, gravity); // a body changed mode: colliders move over
+            return;
+        }
+        for (int slot = 0; slot < static_cast<int>(colliders_.size()); ++slot) {
+            if (colliders_[slot].state == SlotState::Live) {
+                syncCollider(slot, false);
+            }
+        }
+        syncBodies(false, 0.0f, gravity);
+        seenTransforms_ = Transform::changeCount();
     }
 }
 

@@ -65,7 +65,8 @@ public:
     // Brings Bullet in line with the scene: attachments, shapes, poses. For a
     // step it also applies moves, forces and gravity (and reads `dt`).
     void prepare(bool forStep, float dt, Vec3 gravity);
-    // The same without moves or forces, when anything may have changed since.
+    // The same without moves or forces, when anything may have changed since;
+    // with only transforms moved, only the colliders they carry follow.
     void prepareForQuery(Vec3 gravity);
     void simulate(float dt);
     void writeBack(float dt);
@@ -123,7 +124,9 @@ private:
         std::unique_ptr<btRigidBody> object; // its own Bullet object, when not a part
         Vec3 position{0};                    // world pose of the shape's centre
         Quat rotation{1, 0, 0, 0};
-        Vec3 partPosition{0}; // the same in its dynamic body's frame, as its compound has it
+        bool posed = false;         // position and rotation follow the transform...
+        std::uint32_t poseSeen = 0; // ...as of this pose version of it
+        Vec3 partPosition{0};       // the same in its dynamic body's frame, as its compound has it
         Quat partRotation{1, 0, 0, 0};
         std::uint64_t heightsSeen = 0; // a height field's data change count as last followed
     };
@@ -140,6 +143,7 @@ private:
         Quat rotation{1, 0, 0, 0};
         Vec3 stepPosition{0}; // as of the last step, for a kinematic body's velocity
         Quat stepRotation{1, 0, 0, 0};
+        bool partsMoved = true; // a part's world pose changed since its compound followed
         bool reportedBadMass = false;
     };
 
@@ -158,7 +162,9 @@ private:
     void makeObject(int slot);
     void detach(int slot);
     void reattach();
-    void syncCollider(int slot);
+    // `shapes`: check its shape even if its transform has not moved.
+    void syncCollider(int slot, bool shapes);
+    void syncBodies(bool forStep, float dt, Vec3 gravity);
     void followHeights(int slot);
     std::uint64_t structureChanges() const;
 
