@@ -235,6 +235,7 @@ private:
 // --- the world ----------------------------------------------------------------
 
 World::World() {
+    boxSphere_.m_swapped = true;
     makeBulletWorld();
 }
 
@@ -245,6 +246,11 @@ World::~World() {
 void World::makeBulletWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &sphereBox_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             &boxSphere_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(this);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -644,20 +650,31 @@ void World::rebuildBody(int bodySlot) {
     b.position = t.position();
     b.rotation = t.rotation();
     const Quat toBody = glm::inverse(b.rotation);
-    b.compound = std::make_unique<btCompoundShape>(false);
     for (std::size_t i = 0; i < b.parts.size(); ++i) {
         ColliderEntry& part = colliders_[b.parts[i]];
         part.childIndex = static_cast<int>(i);
         part.partPosition = toBody * (part.position - b.position);
         part.partRotation = glm::normalize(toBody * part.rotation);
-        b.compound->addChildShape(toBullet(part.partPosition, part.partRotation), part.shape.get());
     }
+    b.partsMoved = false;
     const bool solid = !b.parts.empty();
-    btCollisionShape* shape = solid ? static_cast<btCollisionShape*>(b.compound.get())
-                                    : static_cast<btCollisionShape*>(&placeholder_);
+    btCollisionShape* shape = &placeholder_;
+    if (b.parts.size() == 1 && atBodyPose(colliders_[b.parts[0]], b)) {
+        ColliderEntry& part = colliders_[b.parts[0]];
+        part.partPosition = Vec3(0);
+        part.partRotation = Quat(1, 0, 0, 0);
+        shape = part.shape.get();
+    } else if (solid) {
+        b.compound = std::make_unique<btCompoundShape>(false);
+        for (int slot : b.parts) {
+            const ColliderEntry& part = colliders_[slot];
+            b.compound->addChildShape(toBullet(part.partPosition, part.partRotation),
+                                      part.shape.get());
+        }
+        shape = b.compound.get();
+    }
     b.mass = usableMass(b);
-    btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(b.mass, inertia);
+    const btVector3 inertia = inertiaOf(b, b.mass);
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shape, inertia);
     b.object = std::make_unique<btRigidBody>(info);
     b.object->setUserIndex(-1);
@@ -673,6 +690,33 @@ void World::rebuildBody(int bodySlot) {
     b.object->setLinearVelocity(toBullet(b.body->velocity()));
     b.object->setAngularVelocity(toBullet(b.body->angularVelocity()));
     world_->addRigidBody(b.object.get(), solid ? normalGroup : 0, solid ? everything : 0);
+}
+
+// True when a part's shape sits at its body's own pose (within rounding): the
+// body can take that shape itself.
+bool World::atBodyPose(const ColliderEntry& part, const BodyEntry& b) const {
+    constexpr float near = 1e-6f;
+    const Quat toBody = glm::inverse(b.rotation);
+    const Vec3 offset = toBody * (part.position - b.position);
+    const Quat turn = glm::normalize(toBody * part.rotation);
+    return glm::length(offset) <= near && std::abs(turn.x) <= near && std::abs(turn.y) <= near &&
+           std::abs(turn.z) <= near;
+}
+
+// A body's inertia as the compound of its parts gives it, so that a body of
+// one part turns the same whether that part is its shape or in a compound.
+btVector3 World::inertiaOf(const BodyEntry& b, float mass) const {
+    btVector3 inertia(0, 0, 0);
+    if (b.compound) {
+        b.compound->calculateLocalInertia(mass, inertia);
+    } else if (b.parts.empty()) {
+        placeholder_.calculateLocalInertia(mass, inertia);
+    } else {
+        btCompoundShape one(false, 1);
+        one.addChildShape(btTransform::getIdentity(), colliders_[b.parts[0]].shape.get());
+        one.calculateLocalInertia(mass, inertia);
+    }
+    return inertia;
 }
 
 // A body turned kinematic or dynamic: its colliders move over.
@@ -691,6 +735,12 @@ void World::syncParts(BodyEntry& b) {
         return; // no part and not the body moved: their relative poses stand
     }
     b.partsMoved = false;
+    if (!b.compound) {
+        if (!b.parts.empty() && !atBodyPose(colliders_[b.parts[0]], b)) {
+            rebuildBody(static_cast<int>(&b - bodies_.data())); // it needs a compound now
+        }
+        return;
+    }
     const Quat toBody = glm::inverse(b.rotation);
     bool changed = false;
     for (int slot : b.parts) {
@@ -757,9 +807,7 @@ void World::applyForces(BodyEntry& b, float dt, Vec3 gravity) {
     const float mass = usableMass(b);
     if (mass != b.mass) {
         b.mass = mass;
-        btVector3 inertia(0, 0, 0);
-        object.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        object.setMassProps(mass, inertia);
+        object.setMassProps(mass, inertiaOf(b, mass));
         object.updateInertiaTensor();
     }
     object.setGravity(toBullet(b.body->useGravity ? gravity : Vec3(0)));
@@ -887,8 +935,11 @@ int World::colliderOf(const btCollisionObject* object, int part) const {
     if (body < 0) {
         return -1;
     }
-    const std::vector<int>& parts = bodies_[body].parts;
-    return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part] : -1;
+    const BodyEntry& b = bodies_[body];
+    if (!b.compound) {
+        return b.parts.empty() ? -1 : b.parts[0]; // its shape is its one part's
+    }
+    return part >= 0 && part < static_cast<int>(b.parts.size()) ? b.parts[part] : -1;
 }
 
 Vec3 World::velocityOf(int slot) const {

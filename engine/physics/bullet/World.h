@@ -2,8 +2,9 @@
 // The Bullet side of the physics world: one Bullet object per collider that
 // follows its transform (static colliders, a kinematic body's colliders,
 // triggers), and one per dynamic body, whose solid colliders form its
-// compound shape. Colliders are named by slot; a slot outlives its collider's
-// leaving (it is "departed") until the world has sent that collider's exits.
+// compound shape (a lone collider at the body's own pose is its shape itself). Colliders are named
+// by slot; a slot outlives its collider's leaving (it is "departed") until the world has sent that
+// collider's exits.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/CharacterController.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/bullet/SteppedWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -136,10 +139,10 @@ private:
         bool dynamic = false;      // as built
         bool dirty = true;         // its Bullet body must be rebuilt
         float mass = 1.0f;
-        std::vector<int> parts; // collider slots, in compound order
-        std::unique_ptr<btCompoundShape> compound;
-        std::unique_ptr<btRigidBody> object; // dynamic only
-        Vec3 position{0};                    // its transform as last seen
+        std::vector<int> parts;                    // collider slots, in compound order
+        std::unique_ptr<btCompoundShape> compound; // none for a lone part at the body's pose
+        std::unique_ptr<btRigidBody> object;       // dynamic only
+        Vec3 position{0};                          // its transform as last seen
         Quat rotation{1, 0, 0, 0};
         Vec3 stepPosition{0}; // as of the last step, for a kinematic body's velocity
         Quat stepRotation{1, 0, 0, 0};
@@ -170,6 +173,8 @@ private:
 
     void removeBodyObject(BodyEntry& body);
     float usableMass(BodyEntry& body);
+    btVector3 inertiaOf(const BodyEntry& body, float mass) const;
+    bool atBodyPose(const ColliderEntry& part, const BodyEntry& body) const;
     void rebuildBody(int bodySlot);
     void checkMode(BodyEntry& body);
     void syncParts(BodyEntry& body);
@@ -196,6 +201,11 @@ private:
     bool walkerPushedOutBy(int walker, int slot) const;
     bool walkerMayMeet(int walker, int slot) const;
 
+    // Bullet's own sphere-box and box-box tests, in place of the general
+    // convex one its default configuration picks for these pairs.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
+    btBoxBoxCollisionAlgorithm::CreateFunc boxBox_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
