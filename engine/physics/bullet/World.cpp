@@ -1262,6 +1262,14 @@ void World::collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& out) 
     }
 }
 
+void World::rawPlace(int slot, Vec3 position, Quat rotation) {
+    ColliderEntry& e = colliders_[slot];
+    if (e.state == SlotState::Live && e.object) {
+        e.object->setWorldTransform(toBullet(position, rotation));
+        world_->updateSingleAabb(e.object.get());
+    }
+}
+
 bool World::rawRayTest(Vec3 from, Vec3 to) const {
     btCollisionWorld::ClosestRayResultCallback closest(toBullet(from), toBullet(to));
     world_->rayTest(toBullet(from), toBullet(to), closest);

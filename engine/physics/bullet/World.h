@@ -84,6 +84,8 @@ public:
     // Bullet's stock closest-hit queries, unfiltered (the benchmarks' floor).
     bool rawRayTest(Vec3 from, Vec3 to) const;
     bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask);
+    // Puts a collider's own Bullet object at a pose, nothing else (its floor's move).
+    void rawPlace(int slot, Vec3 position, Quat rotation);
 
     void setIgnored(const Collider& a, const Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
