@@ -1,7 +1,9 @@
 // Cost of one physics step with 100 kinematic bodies, moved by their
 // transforms each step, passing back and forth through 100 triggers whose
 // behaviours count the contact hooks; beside it, its floor in the same run:
-// the same 100 transform writes plus a step of a world with no colliders.
+// the same bodies moved the same way straight in Bullet and stepped there,
+// with none of the engine's work round the step (following transforms,
+// gathering contacts, sending hooks).
 // Also counts the allocations of the measured steps (operator new is
 // replaced by a counting one): a steady step makes none.
 #include "bench/support/CountingAllocator.h"
@@ -41,21 +43,19 @@ public:
 };
 
 // Runs step after step: each mover sweeps x in [-4, 4] across the gate of
-// its row, each row a step of phase ahead of the one before.
+// its row, each row a step of phase ahead of the one before. `raw`: the
+// movers' Bullet objects are placed and the Bullet world stepped directly.
 class Sweep {
 public:
-    explicit Sweep(bool withColliders) {
+    explicit Sweep(bool raw) : raw_(raw) {
         eng::SceneRegistry scenes;
-        scenes.add("Bench", [withColliders](eng::Scene& s) {
+        scenes.add("Bench", [](eng::Scene& s) {
             for (int i = 0; i < pairs; ++i) {
                 const float row = 3.0f * static_cast<float>(i);
                 eng::GameObject& mover = s.createObject("Mover" + std::to_string(i));
                 mover.transform().setPosition({-4, 0, row});
                 eng::GameObject& gate = s.createObject("Gate" + std::to_string(i));
                 gate.transform().setPosition({0, 0, row});
-                if (!withColliders) {
-                    continue;
-                }
                 mover.addComponent<eng::RigidBody>().isKinematic = true;
                 mover.addComponent<eng::SphereCollider>();
                 auto& box = gate.addComponent<eng::BoxCollider>();
@@ -70,6 +70,9 @@ public:
         for (eng::GameObject* o : engine_->activeScene()->objectsInOrder()) {
             (o->name.starts_with("Mover") ? movers_ : gates_).push_back(o);
         }
+        for (eng::GameObject* mover : movers_) {
+            spheres_.push_back(mover->getComponent<eng::SphereCollider>());
+        }
     }
 
     void run() {
@@ -77,10 +80,20 @@ public:
         for (int i = 0; i < pairs; ++i) {
             const float phase = static_cast<float>(steps_ + static_cast<std::uint64_t>(i)) * 0.05f;
             const float x = 4.0f * std::sin(phase);
-            eng::Transform& t = movers_[static_cast<std::size_t>(i)]->transform();
-            t.setPosition({x, 0, t.localPosition().z});
+            const auto index = static_cast<std::size_t>(i);
+            eng::Transform& t = movers_[index]->transform();
+            if (raw_) {
+                engine_->physics().rawPlace(*spheres_[index], {x, 0, t.localPosition().z},
+                                            eng::Quat(1, 0, 0, 0));
+            } else {
+                t.setPosition({x, 0, t.localPosition().z});
+            }
         }
-        engine_->physics().step(step);
+        if (raw_) {
+            engine_->physics().rawStep(step);
+        } else {
+            engine_->physics().step(step);
+        }
     }
 
     std::uint64_t hooks() const {
@@ -97,11 +110,13 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::vector<eng::GameObject*> movers_;
     std::vector<eng::GameObject*> gates_;
+    std::vector<eng::SphereCollider*> spheres_;
     std::uint64_t steps_ = 0;
+    bool raw_;
 };
 
-void measure(benchmark::State& state, bool withColliders) {
-    Sweep sweep(withColliders);
+void measure(benchmark::State& state, bool raw) {
+    Sweep sweep(raw);
     for (int i = 0; i < 400; ++i) {
         sweep.run(); // every list at its working size
     }
@@ -115,7 +130,7 @@ void measure(benchmark::State& state, bool withColliders) {
         static_cast<double>(counted) / static_cast<double>(state.iterations());
     state.counters["hooks_per_step"] =
         static_cast<double>(sweep.hooks() - hooksBefore) / static_cast<double>(state.iterations());
-    if (withColliders && sweep.hooks() == hooksBefore) {
+    if (!raw && sweep.hooks() == hooksBefore) {
         state.SkipWithError("no contact hook ran");
     } else if (counted > 0) {
         state.SkipWithError(
@@ -124,15 +139,15 @@ void measure(benchmark::State& state, bool withColliders) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    measure(state, true);
+    measure(state, false);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 
-// The floor: the same transform writes, and a step of a world with nothing in it.
-void BM_WritesAndEmptyStep(benchmark::State& state) {
-    measure(state, false);
+// The floor: the same Bullet world, its movers placed and stepped in Bullet.
+void BM_RawBulletStep(benchmark::State& state) {
+    measure(state, true);
 }
-BENCHMARK(BM_WritesAndEmptyStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletStep)->Unit(benchmark::kMicrosecond);
 
 // Prints, after the usual table, the cost of a step beside its floor and
 // their ratio.
@@ -144,11 +159,12 @@ class PhysicsStepReporter : public bench_support::RatioReporter {
                           " triggers (", counter("BM_PhysicsStep", "hooks_per_step").value_or(0.0),
                           " contact hooks a step)"),
              .cost = perStep,
-             .floor = seconds("BM_WritesAndEmptyStep"),
+             .floor = seconds("BM_RawBulletStep"),
              .scale = 1e6,
              .costUnit =
                  text(" us per step (", perStep.value_or(0.0) * 1e9 / pairs, " ns per body)"),
-             .floorUnit = " us (the writes and an empty world's step)",
+             .floorName = "raw Bullet",
+             .floorUnit = " us (the same bodies placed and stepped in Bullet)",
              .note = ""});
     }
 };

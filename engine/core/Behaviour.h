@@ -46,6 +46,9 @@ constexpr ContactHookMask bitOf(ContactHook hook) {
 
 class Behaviour : public Component {
 public:
+    using ComponentSelf = Behaviour;
+    using ComponentParent = Component;
+
     Behaviour() = default;
     // A copy keeps the enabled flag and field values but none of the lifecycle.
     Behaviour(const Behaviour& other)

@@ -96,7 +96,7 @@ void GameObject::setParent(GameObject* newParent, bool worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
     }
-    Transform::noteChange(); // the world pose may have moved with the parent
+    transform_.markMoved(); // the world pose may have moved with the parent
     scene_->structureChanged();
     refreshActiveInHierarchy();
 }
@@ -106,7 +106,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     components_.push_back(std::move(component));
     scene_->structureChanged();
-    if (auto* b = dynamic_cast<Behaviour*>(&added)) {
+    if (auto* b = componentCast<Behaviour>(&added)) {
         LifecycleAccess::bringUp(*b);
     }
 }

@@ -63,7 +63,7 @@ public:
     }
     template <class T> T* getComponent() const {
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyPending()) {
+            if (auto* found = componentCast<T>(c.get()); found && !c->destroyPending()) {
                 return found;
             }
         }
@@ -72,7 +72,7 @@ public:
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyPending()) {
+            if (auto* found = componentCast<T>(c.get()); found && !c->destroyPending()) {
                 out.push_back(found);
             }
         }

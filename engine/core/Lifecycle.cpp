@@ -99,7 +99,7 @@ template <class Visit> void forEachChild(std::vector<GameObject*>& children, Vis
 
 void LifecycleAccess::subtreeActivated(GameObject& root) {
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
+        if (auto* b = componentCast<Behaviour>(root.components_[i].get())) {
             bringUp(*b);
         }
     }
@@ -113,7 +113,7 @@ void LifecycleAccess::subtreeActivated(GameObject& root) {
 void LifecycleAccess::subtreeDeactivated(GameObject& root) {
     Runtime* rt = root.scene().runtime();
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(root.components_[i].get())) {
+        if (auto* b = componentCast<Behaviour>(root.components_[i].get())) {
             bringDown(*b);
             if (rt != nullptr) {
                 rt->stopRoutines(*b);
@@ -128,7 +128,7 @@ void LifecycleAccess::subtreeDeactivated(GameObject& root) {
 }
 
 void LifecycleAccess::tearDown(Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = componentCast<Behaviour>(&component);
     if (b == nullptr) {
         return;
     }
@@ -155,7 +155,7 @@ void LifecycleAccess::tearDown(GameObject& root) {
 void LifecycleAccess::markDestroyPending(GameObject& root) {
     root.destroyPending_ = true;
     for (const auto& component : root.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* b = componentCast<Behaviour>(component.get())) {
             refreshReady(*b);
         }
     }
@@ -166,7 +166,7 @@ void LifecycleAccess::markDestroyPending(GameObject& root) {
 
 void LifecycleAccess::markDestroyPending(Component& component) {
     component.destroyPending_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = componentCast<Behaviour>(&component)) {
         refreshReady(*b);
     }
 }

@@ -49,6 +49,7 @@ GameObject& Scene::copyTree(const GameObject& original, GameObject* parent, Clon
     copy.transform_.localPosition_ = original.transform_.localPosition_;
     copy.transform_.localRotation_ = original.transform_.localRotation_;
     copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.markMoved();
     remap.map(original, copy);
     remap.map(original.transform_, copy.transform_);
     for (const auto& component : original.components_) {
@@ -85,6 +86,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, Quat r
     }
     copy->transform_.localPosition_ = position;
     copy->transform_.localRotation_ = rotation;
+    copy->transform_.markMoved();
     if (copy->activeInHierarchy_) {
         LifecycleAccess::subtreeActivated(*copy);
     }
@@ -117,7 +119,7 @@ void Scene::rebuildOrder(std::vector<GameObject*>& objects, std::vector<Behaviou
     auto visit = [&](auto& self, GameObject& o) -> void {
         objects.push_back(&o);
         for (const auto& c : o.components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = componentCast<Behaviour>(c.get())) {
                 addBehaviour(*b);
             }
         }

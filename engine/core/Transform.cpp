@@ -13,26 +13,46 @@ Transform* Transform::parent() const {
     return p != nullptr ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+void Transform::recompute() const {
     const Transform* p = parent();
-    return p != nullptr ? p->transformPoint(localPosition_) : localPosition_;
+    if (p != nullptr) {
+        p->refresh();
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldPosition_ = p->transformPoint(localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldPosition_ = localPosition_;
+    }
+    stale_ = false;
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p != nullptr ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+void Transform::markMoved() {
+    ++changes_;
+    markSubtreeStale();
+}
+
+// Stops at stale transforms: everything below one is stale already.
+void Transform::markSubtreeStale() {
+    if (stale_) {
+        return;
+    }
+    stale_ = true;
+    ++poseVersion_;
+    for (GameObject* child : owner_->children()) {
+        child->transform().markSubtreeStale();
+    }
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p != nullptr ? p->inverseTransformPoint(world) : world;
-    noteChange();
+    markMoved();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p != nullptr ? glm::inverse(p->rotation()) * world : world);
-    noteChange();
+    markMoved();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

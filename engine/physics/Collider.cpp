@@ -77,7 +77,7 @@ Bounds Collider::bounds() const {
 RigidBody* Collider::attachedRigidbody() const {
     for (const GameObject* o = &gameObject(); o != nullptr; o = o->parent()) {
         for (const auto& component : o->components()) {
-            auto* body = dynamic_cast<RigidBody*>(component.get());
+            auto* body = componentCast<RigidBody>(component.get());
             if (body != nullptr && body->enabled() && !body->destroyPending()) {
                 return body;
             }

@@ -22,6 +22,9 @@ class World;
 
 class Collider : public Behaviour {
 public:
+    using ComponentSelf = Collider;
+    using ComponentParent = Behaviour;
+
     Collider() = default;
     // A copy takes none of the original's place in the world.
     Collider(const Collider& other) : Behaviour(other), isTrigger(other.isTrigger) {}

@@ -14,6 +14,15 @@ bool ContactTracker::before(const Pair& x, const Pair& y) {
     return std::tie(x.a, x.b, x.trigger) < std::tie(y.a, y.b, y.trigger);
 }
 
+void ContactTracker::addExit(const Pair& p, std::vector<ContactEvent>& events) {
+    ContactEvent e;
+    e.phase = ContactPhase::Exit;
+    e.touch.a = p.a;
+    e.touch.b = p.b;
+    e.touch.trigger = p.trigger;
+    events.push_back(e);
+}
+
 void ContactTracker::mergeDuplicates(std::vector<Touch>& touches) {
     std::sort(touches.begin(), touches.end(),
               [](const Touch& x, const Touch& y) { return before(pairOf(x), pairOf(y)); });
@@ -35,17 +44,9 @@ void ContactTracker::update(std::vector<Touch>& touches, std::vector<ContactEven
     next_.clear();
     std::size_t i = 0;
     std::size_t j = 0;
-    auto exit = [&](const Pair& p) {
-        ContactEvent e;
-        e.phase = ContactPhase::Exit;
-        e.touch.a = p.a;
-        e.touch.b = p.b;
-        e.touch.trigger = p.trigger;
-        events.push_back(e);
-    };
     while (i < pairs_.size() || j < touches.size()) {
         if (j == touches.size() || (i < pairs_.size() && before(pairs_[i], pairOf(touches[j])))) {
-            exit(pairs_[i++]);
+            addExit(pairs_[i++], events);
             continue;
         }
         const bool lasting = i < pairs_.size() && !before(pairOf(touches[j]), pairs_[i]);
@@ -66,12 +67,7 @@ void ContactTracker::endPairsOf(const std::vector<int>& gone, std::vector<Contac
         if (!isGone(p.a) && !isGone(p.b)) {
             return false;
         }
-        ContactEvent e;
-        e.phase = ContactPhase::Exit;
-        e.touch.a = p.a;
-        e.touch.b = p.b;
-        e.touch.trigger = p.trigger;
-        events.push_back(e);
+        addExit(p, events);
         return true;
     });
 }

@@ -58,6 +58,8 @@ private:
     };
     static bool before(const Pair& x, const Pair& y);
     static Pair pairOf(const Touch& t) { return Pair{t.a, t.b, t.trigger}; }
+    // The pair's exit, with no points.
+    static void addExit(const Pair& p, std::vector<ContactEvent>& events);
     void mergeDuplicates(std::vector<Touch>& touches);
 
     std::vector<Pair> pairs_; // sorted

@@ -223,7 +223,7 @@ void PhysicsWorld::sendTo(GameObject& receiver, const ContactEvent& event, Colli
     const Touch& t = event.touch;
     // By index: a hook may add components to its own object.
     for (std::size_t i = 0; i < receiver.components().size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(receiver.components()[i].get());
+        auto* behaviour = componentCast<Behaviour>(receiver.components()[i].get());
         if (behaviour == nullptr || (behaviour->contactHooks() & bit) == 0 ||
             !LifecycleAccess::readyForFrame(*behaviour)) {
             continue;
@@ -276,8 +276,12 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float m
         return false;
     }
     bullet_->prepareForQuery(gravity_);
-    return bullet_->raycast(origin, glm::normalize(direction),
-                            std::min(maxDistance, Physics::longestRay), layerMask, &hit, nullptr);
+    const Vec3 along = glm::normalize(direction);
+    const float length = std::min(maxDistance, Physics::longestRay);
+    if (castLog_ != nullptr) {
+        castLog_->push_back({origin, origin + along * length, -1.0f, layerMask});
+    }
+    return bullet_->raycast(origin, along, length, layerMask, &hit, nullptr);
 }
 
 void PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
@@ -288,8 +292,12 @@ void PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance, in
         return;
     }
     bullet_->prepareForQuery(gravity_);
-    bullet_->raycast(origin, glm::normalize(direction), std::min(maxDistance, Physics::longestRay),
-                     layerMask, nullptr, &hits);
+    const Vec3 along = glm::normalize(direction);
+    const float length = std::min(maxDistance, Physics::longestRay);
+    if (castLog_ != nullptr) {
+        castLog_->push_back({origin, origin + along * length, -1.0f, layerMask});
+    }
+    bullet_->raycast(origin, along, length, layerMask, nullptr, &hits);
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
 }
@@ -309,8 +317,13 @@ bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, Raycast
     }
     bullet_->prepareForQuery(gravity_);
     constexpr float thinnest = 1e-4f; // a sphere of radius 0 is a ray with a little thickness
-    return bullet_->sphereCast(origin, std::max(radius, thinnest), glm::normalize(direction),
-                               std::min(maxDistance, Physics::longestRay), layerMask, hit);
+    const Vec3 along = glm::normalize(direction);
+    const float length = std::min(maxDistance, Physics::longestRay);
+    if (castLog_ != nullptr) {
+        castLog_->push_back(
+            {origin, origin + along * length, std::max(radius, thinnest), layerMask});
+    }
+    return bullet_->sphereCast(origin, std::max(radius, thinnest), along, length, layerMask, hit);
 }
 
 void PhysicsWorld::collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& found) {
@@ -336,6 +349,12 @@ bool PhysicsWorld::rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMas
 void PhysicsWorld::rawStep(float dt) {
     bullet_->prepareForQuery(gravity_);
     bullet_->simulate(dt);
+}
+
+void PhysicsWorld::rawPlace(const Collider& collider, Vec3 position, Quat rotation) {
+    if (collider.worldSlot() >= 0) {
+        bullet_->rawPlace(collider.worldSlot(), position, rotation);
+    }
 }
 
 void PhysicsWorld::ignoreCollision(const Collider& a, const Collider& b, bool ignore) {

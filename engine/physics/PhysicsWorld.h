@@ -99,6 +99,20 @@ public:
     // the casts, colliders moved since the last step or query are first put
     // where their transforms are.
     void rawStep(float dt);
+    // For benchmarks too: a collider's own Bullet object put straight at a
+    // world pose, with none of the engine's following and its transform left
+    // as it is (the raw floor's move). A part of a dynamic body is not moved.
+    void rawPlace(const Collider& collider, Vec3 position, Quat rotation);
+    // For benchmarks: each ray and sphere cast asked of this world, as the
+    // segment and sweep Bullet is given (a ray's radius is below 0), added to
+    // `log` while one is set; nullptr stops.
+    struct CastRecord {
+        Vec3 from{0};
+        Vec3 to{0};
+        float radius = -1.0f;
+        int layerMask = Physics::allLayers;
+    };
+    void recordCasts(std::vector<CastRecord>* log) { castLog_ = log; }
 
     // For tests and tools: colliders taking part, pairs in touch, steps run.
     std::size_t colliderCount() const;
@@ -122,6 +136,7 @@ private:
     Collision collision_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::uint64_t steps_ = 0;
+    std::vector<CastRecord>* castLog_ = nullptr;
 };
 
 } // namespace eng

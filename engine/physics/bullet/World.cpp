@@ -14,7 +14,6 @@
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
 #include <algorithm>
@@ -31,16 +30,6 @@ namespace {
 constexpr int everything = -1;
 constexpr int normalGroup = 1;
 
-std::uint64_t handleKey(const Object& o) {
-    return (std::uint64_t(o.handleSlot()) << 32) | o.handleGeneration();
-}
-
-std::pair<std::uint64_t, std::uint64_t> pairKey(const Collider& a, const Collider& b) {
-    const std::uint64_t x = handleKey(a);
-    const std::uint64_t y = handleKey(b);
-    return x < y ? std::pair{x, y} : std::pair{y, x};
-}
-
 // The object's world scale, axis by axis (rotations between levels ignored).
 Vec3 lossyScale(const Transform& t) {
     Vec3 scale = t.localScale();
@@ -50,26 +39,8 @@ Vec3 lossyScale(const Transform& t) {
     return scale;
 }
 
-// True when `o` is `top` or lies below it.
-bool inTreeOf(const GameObject& o, const GameObject& top) {
-    for (const GameObject* p = &o; p != nullptr; p = p->parent()) {
-        if (p == &top) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string where(const Component& c) {
     return std::string(c.typeName()) + " on '" + c.gameObject().path() + "'";
-}
-
-std::uint32_t layerBit(int layer) {
-    return layer >= 0 && layer < 32 ? (1u << layer) : 1u;
-}
-
-bool finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Bit for bit, so that a value that is not a number still equals itself.
@@ -113,128 +84,10 @@ void makeKinematic(btRigidBody& object, bool trigger) {
 
 } // namespace
 
-// --- queries' filters ---------------------------------------------------------
-
-// The nearest or every hit of a ray, skipping triggers, other layers and the
-// colliders the ray starts in.
-class RayFilter final : public btCollisionWorld::RayResultCallback {
-public:
-    RayFilter(const World& world, Vec3 origin, Vec3 direction, float length, int layerMask,
-              std::vector<RaycastHit>* all)
-        : world_(world), origin_(origin), direction_(direction), length_(length),
-          layerMask_(layerMask), all_(all) {
-        // The default cast against convex shapes stops up to a few centimetres
-        // short of a box's face; the exact one puts ground hits on the surface.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!RayResultCallback::needsCollision(proxy)) {
-            return false;
-        }
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() >= 0) {
-            return world_.rayMayHit(object->getUserIndex(), origin_, layerMask_);
-        }
-        return object->getUserIndex2() >= 0; // a dynamic body: its parts are checked one by one
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        const int part =
-            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const int slot = world_.colliderOf(result.m_collisionObject, part);
-        // A collider with its own object passed needsCollision already; the
-        // parts of a dynamic body are told apart only here.
-        const bool checked = result.m_collisionObject->getUserIndex() >= 0;
-        if (slot < 0 || (!checked && !world_.rayMayHit(slot, origin_, layerMask_))) {
-            return m_closestHitFraction;
-        }
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
-        const float distance = result.m_hitFraction * length_;
-        RaycastHit hit;
-        world_.fillHit(slot, origin_ + direction_ * distance, glm::normalize(toEngine(normal)),
-                       distance, hit, part);
-        m_collisionObject = result.m_collisionObject;
-        if (all_ != nullptr) {
-            all_->push_back(hit);
-            return m_closestHitFraction;
-        }
-        nearest = hit;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
-    }
-
-    RaycastHit nearest;
-
-private:
-    const World& world_;
-    Vec3 origin_;
-    Vec3 direction_;
-    float length_;
-    int layerMask_;
-    std::vector<RaycastHit>* all_;
-};
-
-// The first collider a moving sphere meets, skipping triggers, other layers
-// and the colliders the sphere already overlaps where it starts.
-class SphereFilter final : public btCollisionWorld::ConvexResultCallback {
-public:
-    SphereFilter(const World& world, Vec3 origin, float radius, float length, int layerMask)
-        : world_(world), origin_(origin), radius_(radius), length_(length), layerMask_(layerMask) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ConvexResultCallback::needsCollision(proxy)) {
-            return false;
-        }
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() >= 0) {
-            return mayHit(object->getUserIndex());
-        }
-        return object->getUserIndex2() >= 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                             bool normalInWorldSpace) override {
-        const int part =
-            result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        const int slot = world_.colliderOf(result.m_hitCollisionObject, part);
-        const bool checked = result.m_hitCollisionObject->getUserIndex() >= 0;
-        if (slot < 0 || (!checked && !mayHit(slot))) {
-            return m_closestHitFraction;
-        }
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
-        world_.fillHit(slot, toEngine(result.m_hitPointLocal), glm::normalize(toEngine(normal)),
-                       result.m_hitFraction * length_, nearest, part);
-        found = true;
-        m_closestHitFraction = result.m_hitFraction;
-        return m_closestHitFraction;
-    }
-
-    RaycastHit nearest;
-    bool found = false;
-
-private:
-    bool mayHit(int slot) const {
-        return world_.mayBeHit(slot, layerMask_) && !world_.overlapsSphere(slot, origin_, radius_);
-    }
-
-    const World& world_;
-    Vec3 origin_;
-    float radius_;
-    float length_;
-    int layerMask_;
-};
-
 // --- the world ----------------------------------------------------------------
 
 World::World() {
+    boxSphere_.m_swapped = true;
     makeBulletWorld();
 }
 
@@ -245,6 +98,11 @@ World::~World() {
 void World::makeBulletWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+    dispatcher_->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                             &sphereBox_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                             &boxSphere_);
+    dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(this);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -315,7 +173,7 @@ int World::addCollider(Collider& collider) {
     ColliderEntry& e = colliders_[slot];
     e.state = SlotState::Live;
     e.collider = &collider;
-    e.walker = dynamic_cast<const CharacterController*>(&collider) != nullptr;
+    e.walker = componentCast<CharacterController>(&collider) != nullptr;
     e.destroyed = false;
     collider.setWorldSlot(slot);
     const int layer = collider.gameObject().layer;
@@ -415,6 +273,11 @@ void World::updatePose(int slot) {
     const Transform& t = e.collider->transform();
     e.rotation = t.rotation();
     e.position = t.position() + e.rotation * e.scaled.center;
+    e.posed = true;
+    e.poseSeen = t.poseVersion(); // noted after the read, which left it fresh
+    if (e.bodySlot >= 0) {
+        bodies_[e.bodySlot].partsMoved = true;
+    }
 }
 
 void World::attach(int slot) {
@@ -522,14 +385,18 @@ void World::followHeights(int slot) {
     }
 }
 
-void World::syncCollider(int slot) {
+void World::syncCollider(int slot, bool shapes) {
     ColliderEntry& e = colliders_[slot];
-    if (refreshShape(slot)) {
+    const bool moved = !e.posed || e.collider->transform().poseVersion() != e.poseSeen;
+    if ((shapes || moved) && refreshShape(slot)) {
         detach(slot);
         attach(slot);
         return;
     }
     followHeights(slot);
+    if (!moved) {
+        return; // the same transform state gives the same pose
+    }
     const Vec3 position = e.position;
     const Quat rotation = e.rotation;
     updatePose(slot);
@@ -635,20 +502,31 @@ void World::rebuildBody(int bodySlot) {
     b.position = t.position();
     b.rotation = t.rotation();
     const Quat toBody = glm::inverse(b.rotation);
-    b.compound = std::make_unique<btCompoundShape>(false);
     for (std::size_t i = 0; i < b.parts.size(); ++i) {
         ColliderEntry& part = colliders_[b.parts[i]];
         part.childIndex = static_cast<int>(i);
         part.partPosition = toBody * (part.position - b.position);
         part.partRotation = glm::normalize(toBody * part.rotation);
-        b.compound->addChildShape(toBullet(part.partPosition, part.partRotation), part.shape.get());
     }
+    b.partsMoved = false;
     const bool solid = !b.parts.empty();
-    btCollisionShape* shape = solid ? static_cast<btCollisionShape*>(b.compound.get())
-                                    : static_cast<btCollisionShape*>(&placeholder_);
+    btCollisionShape* shape = &placeholder_;
+    if (b.parts.size() == 1 && atBodyPose(colliders_[b.parts[0]], b)) {
+        ColliderEntry& part = colliders_[b.parts[0]];
+        part.partPosition = Vec3(0);
+        part.partRotation = Quat(1, 0, 0, 0);
+        shape = part.shape.get();
+    } else if (solid) {
+        b.compound = std::make_unique<btCompoundShape>(false);
+        for (int slot : b.parts) {
+            const ColliderEntry& part = colliders_[slot];
+            b.compound->addChildShape(toBullet(part.partPosition, part.partRotation),
+                                      part.shape.get());
+        }
+        shape = b.compound.get();
+    }
     b.mass = usableMass(b);
-    btVector3 inertia(0, 0, 0);
-    shape->calculateLocalInertia(b.mass, inertia);
+    const btVector3 inertia = inertiaOf(b, b.mass);
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shape, inertia);
     b.object = std::make_unique<btRigidBody>(info);
     b.object->setUserIndex(-1);
@@ -666,6 +544,33 @@ void World::rebuildBody(int bodySlot) {
     world_->addRigidBody(b.object.get(), solid ? normalGroup : 0, solid ? everything : 0);
 }
 
+// True when a part's shape sits at its body's own pose (within rounding): the
+// body can take that shape itself.
+bool World::atBodyPose(const ColliderEntry& part, const BodyEntry& b) const {
+    constexpr float near = 1e-6f;
+    const Quat toBody = glm::inverse(b.rotation);
+    const Vec3 offset = toBody * (part.position - b.position);
+    const Quat turn = glm::normalize(toBody * part.rotation);
+    return glm::length(offset) <= near && std::abs(turn.x) <= near && std::abs(turn.y) <= near &&
+           std::abs(turn.z) <= near;
+}
+
+// A body's inertia as the compound of its parts gives it, so that a body of
+// one part turns the same whether that part is its shape or in a compound.
+btVector3 World::inertiaOf(const BodyEntry& b, float mass) const {
+    btVector3 inertia(0, 0, 0);
+    if (b.compound) {
+        b.compound->calculateLocalInertia(mass, inertia);
+    } else if (b.parts.empty()) {
+        placeholder_.calculateLocalInertia(mass, inertia);
+    } else {
+        btCompoundShape one(false, 1);
+        one.addChildShape(btTransform::getIdentity(), colliders_[b.parts[0]].shape.get());
+        one.calculateLocalInertia(mass, inertia);
+    }
+    return inertia;
+}
+
 // A body turned kinematic or dynamic: its colliders move over.
 void World::checkMode(BodyEntry& b) {
     if (b.dynamic == !b.body->isKinematic) {
@@ -678,7 +583,14 @@ void World::checkMode(BodyEntry& b) {
 
 // Parts moved within their body (by game code) move in its compound too.
 void World::syncParts(BodyEntry& b) {
-    if (b.object == nullptr) {
+    if (b.object == nullptr || !b.partsMoved) {
+        return; // no part and not the body moved: their relative poses stand
+    }
+    b.partsMoved = false;
+    if (!b.compound) {
+        if (!b.parts.empty() && !atBodyPose(colliders_[b.parts[0]], b)) {
+            rebuildBody(static_cast<int>(&b - bodies_.data())); // it needs a compound now
+        }
         return;
     }
     const Quat toBody = glm::inverse(b.rotation);
@@ -709,6 +621,7 @@ void World::followTeleport(BodyEntry& b) {
     }
     b.position = position;
     b.rotation = rotation;
+    b.partsMoved = true;
     if (b.object) {
         const btTransform pose = toBullet(position, rotation);
         b.object->setWorldTransform(pose);
@@ -746,9 +659,7 @@ void World::applyForces(BodyEntry& b, float dt, Vec3 gravity) {
     const float mass = usableMass(b);
     if (mass != b.mass) {
         b.mass = mass;
-        btVector3 inertia(0, 0, 0);
-        object.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        object.setMassProps(mass, inertia);
+        object.setMassProps(mass, inertiaOf(b, mass));
         object.updateInertiaTensor();
     }
     object.setGravity(toBullet(b.body->useGravity ? gravity : Vec3(0)));
@@ -777,14 +688,23 @@ void World::prepare(bool forStep, float dt, Vec3 gravity) {
             checkMode(b);
         }
     }
-    if (attachmentsDirty_ || structureChanges() != seenStructure_) {
+    const bool restructured = attachmentsDirty_ || structureChanges() != seenStructure_;
+    if (restructured) {
         reattach();
     }
+    // Shapes are checked at each step and after any change of structure;
+    // poses wherever a transform moved.
+    const bool shapes = forStep || restructured;
     for (int slot = 0; slot < static_cast<int>(colliders_.size()); ++slot) {
         if (colliders_[slot].state == SlotState::Live) {
-            syncCollider(slot);
+            syncCollider(slot, shapes);
         }
     }
+    syncBodies(forStep, dt, gravity);
+    seenTransforms_ = Transform::changeCount();
+}
+
+void World::syncBodies(bool forStep, float dt, Vec3 gravity) {
     for (int slot = 0; slot < static_cast<int>(bodies_.size()); ++slot) {
         BodyEntry& b = bodies_[slot];
         if (b.body == nullptr) {
@@ -800,13 +720,28 @@ void World::prepare(bool forStep, float dt, Vec3 gravity) {
             applyForces(b, dt, gravity);
         }
     }
-    seenTransforms_ = Transform::changeCount();
 }
 
 void World::prepareForQuery(Vec3 gravity) {
-    if (attachmentsDirty_ || Transform::changeCount() != seenTransforms_ ||
-        structureChanges() != seenStructure_) {
+    if (attachmentsDirty_ || structureChanges() != seenStructure_) {
         prepare(false, 0.0f, gravity);
+    } else if (Transform::changeCount() != seenTransforms_) {
+        for (BodyEntry& b : bodies_) {
+            if (b.body != nullptr) {
+                checkMode(b);
+            }
+        }
+        if (attachmentsDirty_) {
+            prepare(false, 0.0f, gravity); // a body changed mode: colliders move over
+            return;
+        }
+        for (int slot = 0; slot < static_cast<int>(colliders_.size()); ++slot) {
+            if (colliders_[slot].state == SlotState::Live) {
+                syncCollider(slot, false);
+            }
+        }
+        syncBodies(false, 0.0f, gravity);
+        seenTransforms_ = Transform::changeCount();
     }
 }
 
@@ -852,8 +787,11 @@ int World::colliderOf(const btCollisionObject* object, int part) const {
     if (body < 0) {
         return -1;
     }
-    const std::vector<int>& parts = bodies_[body].parts;
-    return part >= 0 && part < static_cast<int>(parts.size()) ? parts[part] : -1;
+    const BodyEntry& b = bodies_[body];
+    if (!b.compound) {
+        return b.parts.empty() ? -1 : b.parts[0]; // its shape is its one part's
+    }
+    return part >= 0 && part < static_cast<int>(b.parts.size()) ? b.parts[part] : -1;
 }
 
 Vec3 World::velocityOf(int slot) const {
@@ -914,330 +852,6 @@ void World::collectTouches(std::vector<Touch>& touches) const {
                 0.5f);
         }
     }
-}
-
-// --- pair filter --------------------------------------------------------------
-
-bool World::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
-        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
-        return false;
-    }
-    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const int c0 = o0->getUserIndex();
-    const int c1 = o1->getUserIndex();
-    const int b0 = o0->getUserIndex2();
-    const int b1 = o1->getUserIndex2();
-    if (c0 >= 0 && c1 >= 0) {
-        return mayMeet(c0, c1);
-    }
-    if (c0 >= 0 && b1 >= 0) {
-        return mayMeetBody(c0, b1);
-    }
-    if (b0 >= 0 && c1 >= 0) {
-        return mayMeetBody(c1, b0);
-    }
-    return b0 >= 0 && b1 >= 0 && b0 != b1 && !passThrough(bodies_[b0].body, bodies_[b1].body);
-}
-
-// Two bodies of one pass-through group.
-bool World::passThrough(const RigidBody* a, const RigidBody* b) {
-    return a != nullptr && b != nullptr && a->passThroughGroup != 0 &&
-           a->passThroughGroup == b->passThroughGroup;
-}
-
-bool World::mayMeet(int a, int b) const {
-    const ColliderEntry& x = colliders_[a];
-    const ColliderEntry& y = colliders_[b];
-    if (x.state != SlotState::Live || y.state != SlotState::Live) {
-        return false;
-    }
-    if (x.trigger && y.trigger) {
-        return false; // two triggers do not meet
-    }
-    if (x.body != nullptr && x.body == y.body) {
-        return false; // parts of one body
-    }
-    if (passThrough(x.body, y.body)) {
-        return false;
-    }
-    if (&x.collider->gameObject() == &y.collider->gameObject()) {
-        return false;
-    }
-    if ((x.walker && !walkerMayMeet(a, b)) || (y.walker && !walkerMayMeet(b, a))) {
-        return false;
-    }
-    if (x.body == nullptr && y.body == nullptr) {
-        // Colliders with no body meet only once one has moved, and never
-        // within one object tree, which moves as one.
-        if (!x.moved && !y.moved) {
-            return false;
-        }
-        if (&x.collider->gameObject().root() == &y.collider->gameObject().root()) {
-            return false;
-        }
-    }
-    return !ignored(*x.collider, *y.collider);
-}
-
-// A walker passes through the colliders on its object and below it (its
-// own rig, a carried weapon).
-bool World::walkerMayMeet(int walker, int slot) const {
-    return !inTreeOf(colliders_[slot].collider->gameObject(),
-                     colliders_[walker].collider->gameObject());
-}
-
-bool World::mayMeetBody(int collider, int body) const {
-    const ColliderEntry& x = colliders_[collider];
-    const BodyEntry& b = bodies_[body];
-    if (x.state != SlotState::Live || b.body == nullptr || x.body == b.body ||
-        passThrough(x.body, b.body)) {
-        return false;
-    }
-    if (x.walker && (inTreeOf(b.body->gameObject(), x.collider->gameObject()) ||
-                     inTreeOf(x.collider->gameObject(), b.body->gameObject()))) {
-        return false; // a walker and the bodies of its own rig
-    }
-    // Left out only when every part of the body ignores this collider.
-    return !std::all_of(b.parts.begin(), b.parts.end(),
-                        [&](int part) { return ignored(*x.collider, *colliders_[part].collider); });
-}
-
-void World::setIgnored(const Collider& a, const Collider& b, bool ignore) {
-    const auto key = pairKey(a, b);
-    const auto it = std::find(ignored_.begin(), ignored_.end(), key);
-    if (ignore == (it != ignored_.end())) {
-        return;
-    }
-    if (ignore) {
-        ignored_.push_back(key);
-    } else {
-        ignored_.erase(it);
-    }
-    // The pairs of one of them are found again under the new rule.
-    const int slot = a.worldSlot();
-    if (slot < 0 || colliders_[slot].state != SlotState::Live) {
-        return;
-    }
-    const ColliderEntry& e = colliders_[slot];
-    btCollisionObject* object = e.object          ? e.object.get()
-                                : e.bodySlot >= 0 ? bodies_[e.bodySlot].object.get()
-                                                  : nullptr;
-    if (object != nullptr) {
-        world_->refreshBroadphaseProxy(object);
-    }
-}
-
-bool World::ignored(const Collider& a, const Collider& b) const {
-    if (ignored_.empty()) {
-        return false;
-    }
-    return std::find(ignored_.begin(), ignored_.end(), pairKey(a, b)) != ignored_.end();
-}
-
-void World::forget(const Collider& collider) {
-    const std::uint64_t key = handleKey(collider);
-    std::erase_if(ignored_, [key](const auto& p) { return p.first == key || p.second == key; });
-}
-
-void World::forEachStatic(const std::function<void(const WorldShape&)>& visit) const {
-    WorldShape shape;
-    for (const ColliderEntry& e : colliders_) {
-        if (e.state != SlotState::Live || e.trigger || e.walker || e.body != nullptr ||
-            e.scaled.triangles) {
-            continue; // triangle meshes have no WorldShape kind yet
-        }
-        shape.collider = e.collider;
-        shape.kind = e.scaled.kind;
-        shape.layer = e.collider->gameObject().layer;
-        shape.halfExtents = e.scaled.halfExtents;
-        shape.radius = e.scaled.radius;
-        shape.halfHeight = e.scaled.halfHeight;
-        shape.extent = e.scaled.extent;
-        shape.heights = e.scaled.heights;
-        if (e.scaled.kind == ColliderShape::Kind::HeightField) {
-            shape.position = e.collider->transform().position();
-            shape.rotation = Quat(1, 0, 0, 0);
-        } else {
-            shape.position = e.position;
-            shape.rotation = e.rotation;
-        }
-        visit(shape);
-    }
-}
-
-// --- queries ------------------------------------------------------------------
-
-bool World::mayBeHit(int slot, int layerMask) const {
-    const ColliderEntry& e = colliders_[slot];
-    if (e.state != SlotState::Live || e.trigger) {
-        return false;
-    }
-    return (static_cast<std::uint32_t>(layerMask) & layerBit(e.collider->gameObject().layer)) != 0;
-}
-
-bool World::rayMayHit(int slot, Vec3 origin, int layerMask) const {
-    return mayBeHit(slot, layerMask) && !overlapsSphere(slot, origin, 0.0f);
-}
-
-// True when a sphere at `center` overlaps the collider (a point, at radius 0).
-bool World::overlapsSphere(int slot, Vec3 center, float radius) const {
-    if (!finite(center)) {
-        return false;
-    }
-    const ColliderEntry& e = colliders_[slot];
-    const Vec3 local = glm::inverse(e.rotation) * (center - e.position);
-    return containsPoint(e.scaled, local, radius);
-}
-
-void World::fillHit(int slot, Vec3 point, Vec3 normal, float distance, RaycastHit& hit,
-                    int part) const {
-    const ColliderEntry& e = colliders_[slot];
-    hit.point = point;
-    hit.normal = normal;
-    hit.distance = distance;
-    hit.collider = e.collider;
-    hit.rigidbody = e.body;
-    hit.triangleIndex = -1;
-    hit.textureCoord = Vec2(0);
-    if (e.scaled.triangles && e.object) {
-        // A mesh has its own Bullet object, so `part` is Bullet's triangle.
-        hit.triangleIndex = part;
-        const Vec3 local = glm::inverse(e.rotation) * (point - e.position);
-        hit.textureCoord = textureCoordAt(e.scaled, part, local);
-    }
-}
-
-bool World::raycast(Vec3 origin, Vec3 direction, float length, int layerMask, RaycastHit* nearest,
-                    std::vector<RaycastHit>* all) {
-    RayFilter filter(*this, origin, direction, length, layerMask, all);
-    world_->rayTest(toBullet(origin), toBullet(origin + direction * length), filter);
-    if (!filter.hasHit()) {
-        return false;
-    }
-    if (nearest != nullptr) {
-        *nearest = filter.nearest;
-    }
-    return true;
-}
-
-bool World::sphereCast(Vec3 origin, float radius, Vec3 direction, float length, int layerMask,
-                       RaycastHit& hit) {
-    btSphereShape sphere(radius);
-    const Quat none(1, 0, 0, 0);
-    SphereFilter filter(*this, origin, radius, length, layerMask);
-    world_->convexSweepTest(&sphere, toBullet(origin, none),
-                            toBullet(origin + direction * length, none), filter);
-    if (!filter.found) {
-        return false;
-    }
-    hit = filter.nearest;
-    return true;
-}
-
-namespace {
-
-// Every Bullet object whose box holds a point: a collider's own object, or a
-// dynamic body's compound (its parts are told apart afterwards).
-class PointBoxes final : public btBroadphaseAabbCallback {
-public:
-    explicit PointBoxes(std::vector<const btCollisionObject*>& found) : found_(found) {}
-
-    bool process(const btBroadphaseProxy* proxy) override {
-        found_.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-
-private:
-    std::vector<const btCollisionObject*>& found_;
-};
-
-} // namespace
-
-void World::collidersAt(Vec3 point, int layerMask, std::vector<Collider*>& out) const {
-    out.clear();
-    if (!finite(point)) {
-        return;
-    }
-    std::vector<const btCollisionObject*> objects;
-    PointBoxes boxes(objects);
-    const btVector3 at = toBullet(point);
-    broadphase_->aabbTest(at, at, boxes);
-    std::vector<int> slots;
-    const auto consider = [&](int slot) {
-        if (slot >= 0 && mayBeHit(slot, layerMask) && overlapsSphere(slot, point, 0.0f)) {
-            slots.push_back(slot);
-        }
-    };
-    for (const btCollisionObject* object : objects) {
-        if (object->getUserIndex() >= 0) {
-            consider(object->getUserIndex());
-        } else if (object->getUserIndex2() >= 0) {
-            for (int part : bodies_[object->getUserIndex2()].parts) {
-                consider(part);
-            }
-        }
-    }
-    std::sort(slots.begin(), slots.end());
-    slots.erase(std::unique(slots.begin(), slots.end()), slots.end());
-    for (int slot : slots) {
-        out.push_back(colliders_[slot].collider);
-    }
-}
-
-bool World::rawRayTest(Vec3 from, Vec3 to) const {
-    btCollisionWorld::ClosestRayResultCallback closest(toBullet(from), toBullet(to));
-    world_->rayTest(toBullet(from), toBullet(to), closest);
-    return closest.hasHit();
-}
-
-namespace {
-
-// Bullet's closest-hit sweep with a layer test before each object and
-// nothing else: the least a layer mask could cost.
-class LayerOnlySweep final : public btCollisionWorld::ClosestConvexResultCallback {
-public:
-    LayerOnlySweep(const btVector3& from, const btVector3& to,
-                   const std::vector<std::uint32_t>& layerBits, std::uint32_t mask)
-        : ClosestConvexResultCallback(from, to), layerBits_(layerBits), mask_(mask) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const int slot = object->getUserIndex();
-        return slot < 0 || (layerBits_[static_cast<std::size_t>(slot)] & mask_) != 0;
-    }
-
-private:
-    const std::vector<std::uint32_t>& layerBits_;
-    std::uint32_t mask_;
-};
-
-} // namespace
-
-bool World::rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask) {
-    btSphereShape sphere(radius);
-    const Quat none(1, 0, 0, 0);
-    if (layerMask == Physics::allLayers) {
-        btCollisionWorld::ClosestConvexResultCallback closest(toBullet(from), toBullet(to));
-        world_->convexSweepTest(&sphere, toBullet(from, none), toBullet(to, none), closest);
-        return closest.hasHit();
-    }
-    // Made once and kept while the colliders stay the same, so the floor
-    // times the sweep alone.
-    if (rawLayerBits_.size() != colliders_.size() || rawLayersSeen_ != seenStructure_) {
-        rawLayersSeen_ = seenStructure_;
-        rawLayerBits_.assign(colliders_.size(), 0u);
-        for (std::size_t slot = 0; slot < colliders_.size(); ++slot) {
-            if (colliders_[slot].state == SlotState::Live) {
-                rawLayerBits_[slot] = layerBit(colliders_[slot].collider->gameObject().layer);
-            }
-        }
-    }
-    LayerOnlySweep closest(toBullet(from), toBullet(to), rawLayerBits_,
-                           static_cast<std::uint32_t>(layerMask));
-    world_->convexSweepTest(&sphere, toBullet(from, none), toBullet(to, none), closest);
-    return closest.hasHit();
 }
 
 } // namespace eng::bullet

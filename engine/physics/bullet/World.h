@@ -2,8 +2,9 @@
 // The Bullet side of the physics world: one Bullet object per collider that
 // follows its transform (static colliders, a kinematic body's colliders,
 // triggers), and one per dynamic body, whose solid colliders form its
-// compound shape. Colliders are named by slot; a slot outlives its collider's
-// leaving (it is "departed") until the world has sent that collider's exits.
+// compound shape (a lone collider at the body's own pose is its shape itself). Colliders are named
+// by slot; a slot outlives its collider's leaving (it is "departed") until the world has sent that
+// collider's exits.
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/CharacterController.h"
@@ -14,6 +15,8 @@
 #include "engine/physics/bullet/SteppedWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
@@ -65,7 +68,8 @@ public:
     // Brings Bullet in line with the scene: attachments, shapes, poses. For a
     // step it also applies moves, forces and gravity (and reads `dt`).
     void prepare(bool forStep, float dt, Vec3 gravity);
-    // The same without moves or forces, when anything may have changed since.
+    // The same without moves or forces, when anything may have changed since;
+    // with only transforms moved, only the colliders they carry follow.
     void prepareForQuery(Vec3 gravity);
     void simulate(float dt);
     void writeBack(float dt);
@@ -80,6 +84,8 @@ public:
     // Bullet's stock closest-hit queries, unfiltered (the benchmarks' floor).
     bool rawRayTest(Vec3 from, Vec3 to) const;
     bool rawSphereSweep(Vec3 from, Vec3 to, float radius, int layerMask);
+    // Puts a collider's own Bullet object at a pose, nothing else (its floor's move).
+    void rawPlace(int slot, Vec3 position, Quat rotation);
 
     void setIgnored(const Collider& a, const Collider& b, bool ignore);
     bool ignored(const Collider& a, const Collider& b) const;
@@ -123,7 +129,9 @@ private:
         std::unique_ptr<btRigidBody> object; // its own Bullet object, when not a part
         Vec3 position{0};                    // world pose of the shape's centre
         Quat rotation{1, 0, 0, 0};
-        Vec3 partPosition{0}; // the same in its dynamic body's frame, as its compound has it
+        bool posed = false;         // position and rotation follow the transform...
+        std::uint32_t poseSeen = 0; // ...as of this pose version of it
+        Vec3 partPosition{0};       // the same in its dynamic body's frame, as its compound has it
         Quat partRotation{1, 0, 0, 0};
         std::uint64_t heightsSeen = 0; // a height field's data change count as last followed
     };
@@ -133,13 +141,14 @@ private:
         bool dynamic = false;      // as built
         bool dirty = true;         // its Bullet body must be rebuilt
         float mass = 1.0f;
-        std::vector<int> parts; // collider slots, in compound order
-        std::unique_ptr<btCompoundShape> compound;
-        std::unique_ptr<btRigidBody> object; // dynamic only
-        Vec3 position{0};                    // its transform as last seen
+        std::vector<int> parts;                    // collider slots, in compound order
+        std::unique_ptr<btCompoundShape> compound; // none for a lone part at the body's pose
+        std::unique_ptr<btRigidBody> object;       // dynamic only
+        Vec3 position{0};                          // its transform as last seen
         Quat rotation{1, 0, 0, 0};
         Vec3 stepPosition{0}; // as of the last step, for a kinematic body's velocity
         Quat stepRotation{1, 0, 0, 0};
+        bool partsMoved = true; // a part's world pose changed since its compound followed
         bool reportedBadMass = false;
     };
 
@@ -159,12 +168,16 @@ private:
     void makeObject(int slot);
     void detach(int slot);
     void reattach();
-    void syncCollider(int slot);
+    // `shapes`: check its shape even if its transform has not moved.
+    void syncCollider(int slot, bool shapes);
+    void syncBodies(bool forStep, float dt, Vec3 gravity);
     void followHeights(int slot);
     std::uint64_t structureChanges() const;
 
     void removeBodyObject(BodyEntry& body);
     float usableMass(BodyEntry& body);
+    btVector3 inertiaOf(const BodyEntry& body, float mass) const;
+    bool atBodyPose(const ColliderEntry& part, const BodyEntry& body) const;
     void rebuildBody(int bodySlot);
     void checkMode(BodyEntry& body);
     void syncParts(BodyEntry& body);
@@ -191,6 +204,11 @@ private:
     bool walkerPushedOutBy(int walker, int slot) const;
     bool walkerMayMeet(int walker, int slot) const;
 
+    // Bullet's own sphere-box and box-box tests, in place of the general
+    // convex one its default configuration picks for these pairs.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
+    btBoxBoxCollisionAlgorithm::CreateFunc boxBox_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
