@@ -1,0 +1,56 @@
+#pragma once
+// A run's movie: frame k (from 1) is the picture of the engine frame
+// nearest to k/fps unscaled seconds (ties to the later), so with a 1/60
+// step and 30 frames a second every second frame is kept, and a step longer
+// than a movie frame repeats its picture. Each frame goes to the file (or
+// folder) as it is taken; none is kept. The first write that fails ends the
+// movie and is reported at the end of the run, which plays on.
+#include "app/MovieOptions.h"
+#include "app/MovieProgress.h"
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng::gl {
+struct Picture;
+}
+namespace eng::movie {
+class FrameSink;
+}
+
+namespace app {
+
+class Movie {
+public:
+    using Draw = std::function<const eng::gl::Picture&()>;
+
+    // Throws ScreenshotError naming --movie when the movie cannot be started
+    // (no encoder in this build, a folder that cannot be made, a file that
+    // cannot be opened).
+    Movie(const MovieOptions& options, int width, int height, std::ostream* progress);
+    ~Movie();
+    Movie(const Movie&) = delete;
+    Movie& operator=(const Movie&) = delete;
+
+    // `now` is the unscaled time after a frame, `step` that frame's unscaled
+    // step; `draw` is called only when a frame is due.
+    void takeDue(double now, double step, const Draw& draw);
+    // A line in the progress (autoplay: a mission over).
+    void milestone(const std::string& what);
+    // Closes the file; what went wrong, if anything, one line.
+    std::vector<std::string> finish();
+
+private:
+    void stop(const std::string& problem);
+
+    MovieOptions options_;
+    std::unique_ptr<eng::movie::FrameSink> sink_;
+    long frames_ = 0;
+    std::string problem_;
+    MovieProgress progress_;
+};
+
+} // namespace app
