@@ -198,17 +198,22 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
     shots.takeDue(engine);
     std::string problem;
     try {
+        // The pilot records a mission's outcome as it looks at the next frame.
         std::size_t missionsOver = 0;
+        const auto noteMissions = [&] {
+            if (pilot.missions().size() > missionsOver) {
+                missionsOver = pilot.missions().size();
+                shots.milestone(fmt::format("mission {} of {} over", pilot.missions().back().number,
+                                            cards.size()));
+            }
+        };
         while (pilot.before(engine.time().unscaledTime) && engine.running()) {
+            noteMissions();
             killWhenDue(options.killAt, engine.time().unscaledTime);
             engine.frame();
             shots.takeDue(engine);
-            if (pilot.missions().size() > missionsOver) {
-                missionsOver = pilot.missions().size();
-                shots.milestone(fmt::format("mission {} of {} over",
-                                            pilot.missions().back().number, cards.size()));
-            }
         }
+        noteMissions();
         if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
             problem = failedBuildMessage(*failed, engine.time().unscaledTime);
             err_ << "snowbound autoplay: " << problem << '\n' << std::flush;

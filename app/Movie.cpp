@@ -55,7 +55,7 @@ void Movie::takeDue(double now, double step, const Draw& draw) {
     const double fps = options_.fps;
     const eng::gl::Picture* picture = nullptr;
     try {
-        while (static_cast<double>(frames_ + 1) / fps < now + step / 2) {
+        while (static_cast<double>(frames_ + 1) / fps <= now + step / 4) {
             if (picture == nullptr) {
                 picture = &draw();
             }

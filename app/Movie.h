@@ -1,8 +1,9 @@
 #pragma once
-// A run's movie: frame k (from 1) is the picture of the engine frame
-// nearest to k/fps unscaled seconds (ties to the later), so with a 1/60
-// step and 30 frames a second every second frame is kept, and a step longer
-// than a movie frame repeats its picture. Each frame goes to the file (or
+// A run's movie: frame k (from 1) is the picture of the first engine frame
+// whose unscaled time has reached k/fps (within a quarter step: the time is
+// a sum of float steps), so with a 1/60 step and 30 frames a second every
+// second frame is kept, a run of T seconds has T * fps frames, and a step
+// longer than a movie frame repeats its picture. Each frame goes to the file (or
 // folder) as it is taken; none is kept. The first write that fails ends the
 // movie and is reported at the end of the run, which plays on.
 #include "app/MovieOptions.h"

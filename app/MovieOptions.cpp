@@ -14,15 +14,15 @@
 namespace app {
 namespace {
 
+// A name before the extension: ".mp4" alone is a hidden file's name.
 bool endsWithMp4(const std::string& path) {
     constexpr std::string_view extension = ".mp4";
-    if (path.size() <= extension.size()) {
+    if (std::filesystem::path(path).filename().string().size() <= extension.size()) {
         return false;
     }
-    return std::equal(extension.begin(), extension.end(), path.end() - extension.size(),
-                      [](char a, char b) {
-                          return a == std::tolower(static_cast<unsigned char>(b));
-                      });
+    return std::equal(
+        extension.begin(), extension.end(), path.end() - extension.size(),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 MovieOptions::Form formOf(const std::string& path) {

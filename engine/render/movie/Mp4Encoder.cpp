@@ -38,6 +38,8 @@ struct Mp4Encoder::Parts {
     AVPacket* packet = nullptr;
     std::int64_t nextFrame = 0;
     bool open = false;
+    bool broken = false;        // a call failed: the file is left as it is
+    bool headerWritten = false; // with the first frame, so a full disk shows as a failed frame
 
     ~Parts() {
         sws_freeContext(scaler);
@@ -52,11 +54,12 @@ struct Mp4Encoder::Parts {
         }
     }
 
-    [[noreturn]] void fail(const std::string& what, int error) const {
+    [[noreturn]] void fail(const std::string& what, int error) {
+        broken = true;
         throw MovieWriteError("cannot " + what + " the movie \"" + file + "\": " + avText(error));
     }
 
-    void check(int status, const std::string& what) const {
+    void check(int status, const std::string& what) {
         if (status < 0) {
             fail(what, status);
         }
@@ -65,6 +68,10 @@ struct Mp4Encoder::Parts {
     // Hands `picture` (or, for null, the end of the stream) to the encoder
     // and writes every packet it has ready.
     void send(const AVFrame* picture) {
+        if (!headerWritten) {
+            headerWritten = true;
+            check(avformat_write_header(format, nullptr), "write");
+        }
         check(avcodec_send_frame(encoder, picture), "encode");
         while (true) {
             const int status = avcodec_receive_packet(encoder, packet);
@@ -72,6 +79,9 @@ struct Mp4Encoder::Parts {
                 break;
             }
             check(status, "encode");
+            if (packet->duration == 0) {
+                packet->duration = 1;
+            }
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
             check(av_interleaved_write_frame(format, packet), "write");
@@ -125,7 +135,6 @@ Mp4Encoder::Mp4Encoder(std::string file, int width, int height, int fps)
     p.check(avcodec_parameters_from_context(p.stream->codecpar, p.encoder), "set up");
     p.stream->time_base = p.encoder->time_base;
     p.check(avio_open(&p.format->pb, p.file.c_str(), AVIO_FLAG_WRITE), "open");
-    p.check(avformat_write_header(p.format, nullptr), "write");
     p.open = true;
 
     p.frame->format = p.encoder->pix_fmt;
@@ -140,7 +149,7 @@ Mp4Encoder::Mp4Encoder(std::string file, int width, int height, int fps)
 }
 
 Mp4Encoder::~Mp4Encoder() {
-    if (parts_->open) {
+    if (parts_->open && !parts_->broken) {
         try {
             finish();
         } catch (const MovieWriteError&) {
@@ -153,9 +162,8 @@ void Mp4Encoder::add(const gl::Picture& picture) {
     Parts& p = *parts_;
     if (picture.width != p.width || picture.height != p.height) {
         throw MovieWriteError("the movie \"" + p.file + "\" is " + std::to_string(p.width) + "x" +
-                              std::to_string(p.height) + ", not " +
-                              std::to_string(picture.width) + "x" +
-                              std::to_string(picture.height));
+                              std::to_string(p.height) + ", not " + std::to_string(picture.width) +
+                              "x" + std::to_string(picture.height));
     }
     p.check(av_frame_make_writable(p.frame), "encode");
     const std::uint8_t* rows[1] = {picture.rgba.data()};
@@ -167,7 +175,7 @@ void Mp4Encoder::add(const gl::Picture& picture) {
 
 void Mp4Encoder::finish() {
     Parts& p = *parts_;
-    if (!p.open) {
+    if (!p.open || p.broken) {
         return;
     }
     p.open = false;

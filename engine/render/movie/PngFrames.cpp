@@ -26,8 +26,8 @@ struct FileClose {
 };
 
 std::string failure(const std::string& file, int error) {
-    return "cannot write the frame \"" + file + "\": " +
-           (error != 0 ? std::strerror(error) : "the PNG was not written");
+    return "cannot write the frame \"" + file +
+           "\": " + (error != 0 ? std::strerror(error) : "the PNG was not written");
 }
 
 } // namespace

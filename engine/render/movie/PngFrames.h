@@ -24,7 +24,6 @@ private:
     std::string folder_;
     long written_ = 0;
     std::vector<unsigned char> encoded_; // the frame being written, reused
-
 };
 
 } // namespace eng::movie
