@@ -1,6 +1,6 @@
 #include "engine/render/movie/PngFrames.h"
 
-#include <stb/stb_image_write.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,26 +8,18 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <vector>
 
 namespace eng::movie {
 namespace {
 
 namespace fs = std::filesystem;
 
-void append(void* context, void* data, int size) {
-    auto& bytes = *static_cast<std::vector<unsigned char>*>(context);
-    const auto* first = static_cast<const unsigned char*>(data);
-    bytes.insert(bytes.end(), first, first + size);
-}
-
 struct FileClose {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string failure(const std::string& file, int error) {
-    return "cannot write the frame \"" + file +
-           "\": " + (error != 0 ? std::strerror(error) : "the PNG was not written");
+std::string failure(const std::string& file, const std::string& why) {
+    return "cannot write the frame \"" + file + "\": " + why;
 }
 
 } // namespace
@@ -45,25 +37,35 @@ std::string PngFrames::fileOf(long number) const {
     return (fs::path(folder_) / name).string();
 }
 
-// Encoded in memory and written with one checked write and a checked close,
-// so a full disk is seen at the frame it happens.
+// libpng's fast setting: a movie's frames are many and written while the run
+// plays, so speed matters more than the last bytes. The close is checked, so
+// a full disk is seen at the frame it happens.
 void PngFrames::add(const gl::Picture& picture) {
     const std::string file = fileOf(written_ + 1);
-    encoded_.clear();
-    if (stbi_write_png_to_func(append, &encoded_, picture.width, picture.height, 4,
-                               picture.rgba.data(), picture.width * 4) == 0) {
-        throw MovieWriteError(failure(file, 0));
-    }
     errno = 0;
     std::unique_ptr<std::FILE, FileClose> out(std::fopen(file.c_str(), "wb"));
     if (!out) {
-        throw MovieWriteError(failure(file, errno));
+        throw MovieWriteError(failure(file, std::strerror(errno)));
     }
-    const bool wrote =
-        std::fwrite(encoded_.data(), 1, encoded_.size(), out.get()) == encoded_.size();
-    const int writeError = errno;
-    if (std::fclose(out.release()) != 0 || !wrote) {
-        throw MovieWriteError(failure(file, wrote ? errno : writeError));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_RGBA;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    errno = 0;
+    const bool encoded = png_image_write_to_stdio(&image, out.get(), 0, picture.rgba.data(),
+                                                  picture.width * 4, nullptr) != 0;
+    const std::string encodeProblem = encoded ? "" : image.message;
+    png_image_free(&image);
+    // The first error the system gave, if any, names the fault best.
+    int error = errno;
+    const bool flushed = std::fflush(out.get()) == 0;
+    error = error != 0 ? error : errno;
+    const bool closed = std::fclose(out.release()) == 0;
+    error = error != 0 ? error : errno;
+    if (!encoded || !flushed || !closed) {
+        throw MovieWriteError(failure(file, error != 0 ? std::strerror(error) : encodeProblem));
     }
     ++written_;
 }

@@ -5,7 +5,6 @@
 #include "engine/render/movie/FrameSink.h"
 
 #include <string>
-#include <vector>
 
 namespace eng::movie {
 
@@ -23,7 +22,6 @@ public:
 private:
     std::string folder_;
     long written_ = 0;
-    std::vector<unsigned char> encoded_; // the frame being written, reused
 };
 
 } // namespace eng::movie
