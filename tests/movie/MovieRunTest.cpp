@@ -2,11 +2,11 @@
 // back as a player's video tools would.
 #include "tests/app/TempDir.h"
 #include "tests/render/support/Offscreen.h"
+#include "tests/support/PngSize.h"
 #include "tests/support/SnowboundProcess.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -27,20 +27,6 @@ namespace fs = std::filesystem;
 
 Finished movieRun(const std::vector<std::string>& args, const TempDir& dir) {
     return runSnowbound(inFolder(args, dir), dir);
-}
-
-struct MovieRunSize {
-    int width = 0;
-    int height = 0;
-};
-
-MovieRunSize movieRunPngSize(const std::string& path) {
-    MovieRunSize size;
-    int channels = 0;
-    if (!stbi_info(path.c_str(), &size.width, &size.height, &channels)) {
-        ADD_FAILURE() << path << " is not a picture";
-    }
-    return size;
 }
 
 long movieRunFrameFiles(const std::string& folder) {
@@ -178,7 +164,8 @@ TEST(MovieRun, FramesGoIntoAFolderThatExistsAtThePictureSizeOrTheMoviesOwn) {
                                      "--movie", "@given", "--picture-size", "48x20"},
                                     dir);
     ASSERT_EQ(sized.exitCode, 0) << sized.err;
-    const MovieRunSize given = movieRunPngSize(dir.file("given/frame-000003.png"));
+    const testing_support::PngSize given =
+        testing_support::pngSize(dir.file("given/frame-000003.png"));
     EXPECT_EQ(given.width, 48);
     EXPECT_EQ(given.height, 20);
     // Without --picture-size a movie is 1280x720, and so is a picture beside it.
@@ -187,7 +174,7 @@ TEST(MovieRun, FramesGoIntoAFolderThatExistsAtThePictureSizeOrTheMoviesOwn) {
                                     dir);
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     for (const std::string file : {"plain/frame-000001.png", "shot.png"}) {
-        const MovieRunSize size = movieRunPngSize(dir.file(file));
+        const testing_support::PngSize size = testing_support::pngSize(dir.file(file));
         EXPECT_EQ(size.width, 1280) << file;
         EXPECT_EQ(size.height, 720) << file;
     }
