@@ -49,6 +49,7 @@ void addPrivacyPolicy(eng::Scene& scene, eng::GameObject& canvas) {
     eng::GameObject& holder = scene.createObject("PrivacyPolicy", &canvas);
     auto& toggle = holder.addComponent<privacypolicy>();
     eng::GameObject& view = addPanel(scene, &holder, "PrivacyScroll", false);
+    addBackdrop(view, PageBackdrop);
     addPlacement<PrivacyPolicyAd>(view, "privacy");
     auto& text = scene.createObject("PolicyText", &view).addComponent<eng::Text>();
     holder.addComponent<Privacy_PolicyUIText>().privacyUI.emplace_back(&text);

@@ -142,6 +142,14 @@ std::vector<DataField> DataField::elements() const {
     return out;
 }
 
+std::vector<std::string> DataField::keys() const {
+    std::vector<std::string> out;
+    for (const auto& item : expect(json::value_t::object, kindOf(json::value_t::object)).items()) {
+        out.push_back(item.key());
+    }
+    return out;
+}
+
 DataFile::DataFile(std::string name, json json)
     : name_(std::move(name)), json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
 

@@ -38,6 +38,7 @@ public:
     std::string text() const;
     bool flag() const;                       // true or false
     std::vector<DataField> elements() const; // of an array
+    std::vector<std::string> keys() const;   // of an object, in name order
     // [x, y, z], each within -limit..limit.
     eng::Vec3 vector3(float limit) const;
 

@@ -27,8 +27,8 @@ std::filesystem::path besideExecutable() {
 
 const std::vector<std::string_view>& DataFolder::files() {
     static const std::vector<std::string_view> names{
-        "ads.json",   "aircombat.json", "hunting.json",       "machines.json",
-        "menus.json", "roads.json",     "snow_gameplay.json", "store.json"};
+        "ads.json",   "aircombat.json",     "hunting.json", "machines.json", "menus.json",
+        "roads.json", "snow_gameplay.json", "store.json",   "ui_layout.json"};
     return names;
 }
 

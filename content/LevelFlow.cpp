@@ -31,6 +31,13 @@ eng::GameObject& panel(eng::Scene& scene, eng::GameObject& canvas, std::string n
     return addPanel(scene, &canvas, std::move(name), active);
 }
 
+// A dialog over the play screen, which stays in view dimmed beneath it.
+eng::GameObject& dialogPanel(eng::Scene& scene, eng::GameObject& canvas, std::string name) {
+    eng::GameObject& dialog = panel(scene, canvas, std::move(name));
+    addBackdrop(dialog, DimBackdrop);
+    return dialog;
+}
+
 // A button that hides `owner` after its operation ran, as the prompt and Play
 // buttons close themselves.
 void hideOnClick(eng::GameObject& button, eng::GameObject& owner) {
@@ -64,7 +71,7 @@ void addOutcomeButtons(eng::Scene& scene, eng::GameObject& dialog, GameManager1&
 }
 
 void addDialogs(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
-    eng::GameObject& success = panel(scene, canvas, "successPanel");
+    eng::GameObject& success = dialogPanel(scene, canvas, "successPanel");
     addPanelAds(success, "success", "gameplay");
     addPlacement<PelmoraNativeAd>(addPanel(scene, &success, "NativeAd"), "success");
     c.manager.ContinueBtn =
@@ -72,24 +79,24 @@ void addDialogs(eng::Scene& scene, eng::GameObject& canvas, Controller c) {
     addOutcomeButtons(scene, success, c.manager);
     c.dialogs.successPanel = &success;
 
-    eng::GameObject& failed = panel(scene, canvas, "failedPanel");
+    eng::GameObject& failed = dialogPanel(scene, canvas, "failedPanel");
     addPanelAds(failed, "failure", "gameplay");
     addOutcomeButtons(scene, failed, c.manager);
     c.dialogs.failedPanel = &failed;
 
-    eng::GameObject& paused = panel(scene, canvas, "pausedPanel");
+    eng::GameObject& paused = dialogPanel(scene, canvas, "pausedPanel");
     addPanelAds(paused, "pause", "gameplay");
     addButton<&GameManager1::OnTapResume>(scene, paused, "ResumeBtn", c.manager);
     addOutcomeButtons(scene, paused, c.manager);
     c.dialogs.pausedPanel = &paused;
 
     // The commercial break is also the panel the controller closes after an ad.
-    eng::GameObject& commercial = panel(scene, canvas, "commercialpanel");
+    eng::GameObject& commercial = dialogPanel(scene, canvas, "commercialpanel");
     addButton<&GameManager1::closeCAdds>(scene, commercial, "CloseBtn", c.manager);
     c.dialogs.commercialpanel = &commercial;
     c.manager.CAdd = &commercial;
 
-    eng::GameObject& rate = panel(scene, canvas, "RatePanel");
+    eng::GameObject& rate = dialogPanel(scene, canvas, "RatePanel");
     hideOnClick(addButton<&GameManager1::OnRated>(scene, rate, "RateBtn", c.manager), rate);
     hideOnClick(addButton<&GameManager1::OnLater>(scene, rate, "LaterBtn", c.manager), rate);
 }

@@ -51,6 +51,7 @@ struct LoadingOverlay {
 };
 LoadingOverlay addLoadingOverlay(eng::Scene& scene, eng::GameObject& canvas) {
     eng::GameObject& panel = addPanel(scene, &canvas, "loading", false);
+    addBackdrop(panel, PageBackdrop);
     addPlacement<LoadingAd>(panel, "loading");
     auto& slider = scene.createObject("LoadingSlider", &panel).addComponent<eng::Slider>();
     auto& text = scene.createObject("LoadingText", &panel).addComponent<eng::Text>();
@@ -79,6 +80,7 @@ void addGroupButtons(eng::Scene& scene, eng::GameObject& panel, List& list,
 template <class List>
 eng::GameObject& addGroupList(eng::Scene& scene, eng::GameObject& canvas, std::string name) {
     eng::GameObject& panel = addPanel(scene, &canvas, std::move(name), false);
+    addBackdrop(panel, PageBackdrop);
     panel.addComponent<eng::AudioSource>();
     List& list = panel.addComponent<List>();
     list.buttonSound = ButtonClick;
@@ -173,6 +175,7 @@ void buildMainMenuScene(eng::Scene& scene) {
     addButton<&MainMenu_CH09::moreapps>(scene, canvas, "MoreGamesBtn", menu);
     addButton<&MainMenu_CH09::Exit>(scene, canvas, "ExitBtn", menu);
     eng::GameObject& exitDialog = addPanel(scene, &canvas, "dialogexit", false);
+    addBackdrop(exitDialog, DimBackdrop);
     addButton<&MainMenu_CH09::ButtonYes>(scene, exitDialog, "YesBtn", menu);
     addButton<&MainMenu_CH09::ButtonNo>(scene, exitDialog, "NoBtn", menu);
     menu.dialogexit = &exitDialog;

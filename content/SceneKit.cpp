@@ -33,6 +33,10 @@ eng::GameObject& addButton(eng::Scene& scene, eng::GameObject& parent, std::stri
     return button;
 }
 
+void addBackdrop(eng::GameObject& panel, eng::Color colour) {
+    panel.addComponent<eng::Image>().color = colour;
+}
+
 void lockEntry(eng::Scene& scene, eng::GameObject& entry) {
     entry.getComponent<eng::Button>()->interactable = false;
     addPanel(scene, &entry, "Lock");

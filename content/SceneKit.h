@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ eng::GameObject& addButton(eng::Scene& scene, eng::GameObject& parent, std::stri
     button.addComponent<eng::Button>().bind<Operation>(target, std::move(args));
     return button;
 }
+// Backdrops that cover the screen beneath a panel, so the panel reads on its
+// own and a click on it reaches nothing below: dimmed for a dialog over a
+// screen still in view, opaque for a page of its own.
+inline constexpr eng::Color DimBackdrop{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr eng::Color PageBackdrop{0.09f, 0.13f, 0.2f, 1.0f};
+void addBackdrop(eng::GameObject& panel, eng::Color colour);
 // A locked list entry: its button starts not interactable and its first child
 // is the lock overlay, which the list hides once the entry opens.
 void lockEntry(eng::Scene& scene, eng::GameObject& entry);

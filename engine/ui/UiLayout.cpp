@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -79,6 +81,7 @@ public:
         y_ += row;
         boxes_.push_back(std::move(box));
     }
+    void keep(UiBox box) { boxes_.push_back(std::move(box)); }
     std::vector<UiBox> take() { return std::move(boxes_); }
 
 private:
@@ -90,15 +93,52 @@ private:
     std::vector<UiBox> boxes_;
 };
 
-void layOutTree(const GameObject& object, int depth, Flow& flow) {
+Vec2 screenSize() {
+    return Vec2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+// An element's rectangle in its canvas's units, and that canvas's scale.
+struct Placement {
+    Rect rect;
+    float scale = 1.0f;
+
+    Rect onScreen() const {
+        return Rect{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
+    }
+};
+
+// Where `object` sits given its parent's placement (none outside a canvas):
+// a canvas starts afresh at the whole screen.
+std::optional<Placement> placementOf(const GameObject& object,
+                                     const std::optional<Placement>& parent) {
+    if (const auto* canvas = object.getComponent<Canvas>()) {
+        const Vec2 screen = screenSize();
+        return Placement{canvas->rectFor(screen), canvas->scaleFor(screen)};
+    }
+    if (!parent) {
+        return std::nullopt;
+    }
+    const auto* rect = object.getComponent<RectTransform>();
+    return Placement{rect != nullptr ? rect->rectIn(parent->rect) : parent->rect, parent->scale};
+}
+
+void layOutTree(const GameObject& object, int depth, const std::optional<Placement>& parent,
+                Flow& flow) {
     if (!object.activeInHierarchy() || object.destroyPending()) {
         return;
     }
+    const std::optional<Placement> placement = placementOf(object, parent);
     if (std::optional<UiBox> box = boxOf(object)) {
-        flow.place(std::move(*box), depth);
+        if (placement) {
+            box->rect = placement->onScreen();
+            box->placed = true;
+            flow.keep(std::move(*box));
+        } else {
+            flow.place(std::move(*box), depth);
+        }
     }
     for (const GameObject* child : object.children()) {
-        layOutTree(*child, depth + 1, flow);
+        layOutTree(*child, depth + 1, placement, flow);
     }
 }
 
@@ -111,22 +151,41 @@ std::vector<UiBox> layOutUi(std::initializer_list<const Scene*> scenes) {
             continue;
         }
         for (const GameObject* root : scene->roots()) {
-            layOutTree(*root, 0, flow);
+            layOutTree(*root, 0, std::nullopt, flow);
         }
     }
     return flow.take();
 }
 
+std::optional<Rect> screenRectOf(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    const GameObject* at = &object;
+    for (; at != nullptr && at->getComponent<Canvas>() == nullptr; at = at->parent()) {
+        chain.push_back(at);
+    }
+    if (at == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Placement> placement = placementOf(*at, std::nullopt);
+    for (auto below = chain.rbegin(); below != chain.rend(); ++below) {
+        placement = placementOf(**below, placement);
+    }
+    return placement->onScreen();
+}
+
 Button* buttonAt(const std::vector<UiBox>& boxes, Vec2 point) {
     for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
-        if (!box->rect.contains(point.x, point.y)) {
+        if (!box->rect.contains(point.x, point.y) || box->kind == UiBox::Kind::Text) {
             continue;
         }
-        if (box->kind != UiBox::Kind::Button) {
-            return nullptr;
+        // The box's own button, else the one it is part of.
+        for (const GameObject* o = box->object; o != nullptr; o = o->parent()) {
+            auto* button = o->getComponent<Button>();
+            if (shown(button)) {
+                return button->canBeClicked() ? button : nullptr;
+            }
         }
-        auto* button = const_cast<GameObject*>(box->object)->getComponent<Button>();
-        return button != nullptr && button->canBeClicked() ? button : nullptr;
+        return nullptr;
     }
     return nullptr;
 }

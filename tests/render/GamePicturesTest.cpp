@@ -10,6 +10,7 @@
 #include "engine/input/Screen.h"
 #include "engine/terrain/Terrain.h"
 #include "engine/terrain/TerrainData.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiLayout.h"
 #include "game/hunting/CharacterDamage.h"
 #include "game/state/GlobalScripts.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,21 +101,33 @@ protected:
         return nullptr;
     }
 
-private:
-    std::vector<eng::UiBox> boxes_;
+    std::vector<eng::UiBox> boxes_; // as uiBox last laid them out
 };
 
+// Each at the rectangle its screen's layout gives it, where a tap reaches it.
+// (The consent panel waits for its picture, which a test run does not serve.)
 TEST_F(GamePicture, AScreensButtonShowsWhereTheUiPutsItOverTheBackground) {
-    for (const auto& [scene, button] :
-         {std::pair{"Splash", "OpenBtn"}, std::pair{"MainMenu_Snow", "PlayBtn"}}) {
+    const struct {
+        const char* scene;
+        std::vector<std::string> buttons;
+    } screens[] = {{"Splash", {"OpenBtn"}}, {"MainMenu_Snow", {"PlayBtn", "ExitBtn"}}};
+    for (const auto& [scene, buttons] : screens) {
         startAt(scene);
-        const eng::UiBox* box = uiBox(button);
-        ASSERT_NE(box, nullptr) << scene << " shows no " << button;
         const Picture picture = take();
-        EXPECT_TRUE(marked(picture, box->rect)) << scene << ": " << button;
-        const eng::Rect beside{box->rect.x + box->rect.width + 60, box->rect.y, 600,
-                               box->rect.height};
-        EXPECT_FALSE(marked(picture, beside)) << scene << ": beside " << button;
+        for (const std::string& button : buttons) {
+            const eng::UiBox* box = uiBox(button);
+            ASSERT_NE(box, nullptr) << scene << " shows no " << button;
+            EXPECT_TRUE(box->placed) << scene << ": " << button;
+            EXPECT_EQ(std::optional(box->rect), eng::screenRectOf(*box->object)) << button;
+            const eng::Vec2 centre{box->rect.x + box->rect.width / 2,
+                                   box->rect.y + box->rect.height / 2};
+            EXPECT_EQ(eng::buttonAt(boxes_, centre), box->object->getComponent<eng::Button>())
+                << "a tap at the middle of " << button;
+            EXPECT_TRUE(marked(picture, box->rect)) << scene << ": " << button;
+            const eng::Rect beside{box->rect.x + box->rect.width + 60, box->rect.y, 600,
+                                   box->rect.height};
+            EXPECT_FALSE(marked(picture, beside)) << scene << ": beside " << button;
+        }
     }
 }
 
@@ -121,7 +136,8 @@ TEST_F(GamePicture, ASnowLevelAfterPlayHasTheTerrainBelowTheSky) {
     click("Canvas/PlayButton");
     seconds(1.0);
     const Picture picture = take();
-    // Right of the UI's column: the sky at the top, the snow at the bottom.
+    // The right half, above and below the HUD's buttons: the sky at the top,
+    // the snow at the bottom.
     for (int x = pictureWidth / 2; x < pictureWidth; x += 16) {
         EXPECT_LT(colourGap(picture.at(x, 2), skyPixel), 10) << "sky at " << x;
         const Picture::Pixel ground = picture.at(x, pictureHeight - 3);

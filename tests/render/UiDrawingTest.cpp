@@ -4,6 +4,9 @@
 #include "engine/gui/GUI.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -85,6 +88,51 @@ TEST_F(UiPicture, TheRetainedUiShowsEachShownElementWhereTheLayoutPutsIt) {
     }
     const eng::Rect below{0, boxes[1].rect.y + boxes[1].rect.height + 20, 1900, 400};
     EXPECT_FALSE(marksRect(picture, below)) << "the hidden button takes no row";
+}
+
+eng::GameObject& uiDrawingPlaced(eng::Scene& s, eng::GameObject& parent, std::string name,
+                                 eng::Rect at) {
+    eng::GameObject& o = s.createObject(std::move(name), &parent);
+    auto& rect = o.addComponent<eng::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0, 0};
+    rect.anchoredPosition = {at.x, at.y};
+    rect.sizeDelta = {at.width, at.height};
+    return o;
+}
+
+// On a canvas: an image in its colour, a text in the middle of its rectangle
+// and a slider as a bar filled from the left to its value, each at its rect
+// transform's rectangle.
+TEST_F(UiPicture, PlacedElementsDrawAtTheirOwnRectangles) {
+    eng::SceneRegistry scenes;
+    scenes.add("Hud", [](eng::Scene& s) {
+        eng::GameObject& canvas = s.createObject("Canvas");
+        canvas.addComponent<eng::Canvas>();
+        uiDrawingPlaced(s, canvas, "Panel", {0, 0, 600, 300}).addComponent<eng::Image>().color = {
+            1, 0, 0, 1};
+        uiDrawingPlaced(s, canvas, "Title", {900, 420, 600, 240}).addComponent<eng::Text>().text =
+            "SNOW";
+        uiDrawingPlaced(s, canvas, "Loading", {360, 840, 1200, 120})
+            .addComponent<eng::Slider>()
+            .setValue(0.25f);
+    });
+    start(scenes);
+    frames(2);
+    const Picture picture = renderer().draw(engine());
+    const Picture::Pixel panel = picture.at(50, 25); // the middle of {0, 0, 600, 300}, at 1/6
+    EXPECT_GT(panel.r, 200);
+    EXPECT_LT(panel.g + panel.b, 60);
+    EXPECT_FALSE(marksRect(picture, {660, 0, 1260, 360})) << "right of the panel";
+
+    EXPECT_TRUE(marksRect(picture, {1050, 480, 300, 120})) << "the text in its middle";
+    EXPECT_FALSE(marksRect(picture, {900, 420, 120, 240})) << "a short text leaves its left side";
+    EXPECT_FALSE(marksRect(picture, {1380, 420, 120, 240})) << "and its right side";
+
+    const Picture::Pixel filled = picture.at((360 + 120) / 6, 900 / 6);
+    const Picture::Pixel track = picture.at((360 + 900) / 6, 900 / 6);
+    EXPECT_GT(filled.g, filled.r + 60) << "the filled quarter";
+    EXPECT_LT(track.g + 60, filled.g) << "the rest of the bar";
+    EXPECT_FALSE(marksRect(picture, {0, 990, 1920, 90})) << "below the bar";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 
+#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -59,12 +60,15 @@ ImTextureID textureId(GLuint id) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id));
 }
 
-// Text centred in a box, with a shadow so it reads on any background.
+// Text centred in a box, wrapped at its width, with a shadow so it reads on
+// any background.
 void centredText(ImDrawList& list, ImVec2 min, ImVec2 max, const std::string& text, float size) {
-    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, max.x - min.x, 0.0f, text.c_str());
+    const float wrap = max.x - min.x;
+    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, FLT_MAX, wrap, text.c_str());
     const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f);
-    list.AddText(nullptr, size, ImVec2(at.x + 1, at.y + 1), textShadow, text.c_str());
-    list.AddText(nullptr, size, at, textColour, text.c_str());
+    list.AddText(nullptr, size, ImVec2(at.x + 1, at.y + 1), textShadow, text.c_str(), nullptr,
+                 wrap);
+    list.AddText(nullptr, size, at, textColour, text.c_str(), nullptr, wrap);
 }
 
 } // namespace
@@ -176,9 +180,13 @@ void UiDrawer::record(Engine& engine, float scaleX, float scaleY) {
             centredText(list, min, max, box.text, textSize);
             break;
         case UiBox::Kind::Text:
-            list.AddText(nullptr, textSize, ImVec2(min.x + 1, min.y + 1), textShadow,
-                         box.text.c_str());
-            list.AddText(nullptr, textSize, min, textColour, box.text.c_str());
+            if (box.placed) {
+                centredText(list, min, max, box.text, textSize);
+            } else {
+                list.AddText(nullptr, textSize, ImVec2(min.x + 1, min.y + 1), textShadow,
+                             box.text.c_str());
+                list.AddText(nullptr, textSize, min, textColour, box.text.c_str());
+            }
             break;
         case UiBox::Kind::Slider:
             list.AddRectFilled(min, max, sliderTrack, 4.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI over the scene with Dear ImGui: the retained UI where
 // UiLayout puts it (images as their colour or sprite, buttons as framed
-// boxes with their labels, texts, sliders filled to their value), then the
+// boxes with their labels, texts centred in their rectangles, sliders as a
+// bar filled to their value), then the
 // immediate-mode GUI's draw list at its own rectangles. Screen pixels are
 // scaled to the picture. ImGui's draw lists are drawn by our own small
 // OpenGL pass, with its font atlas as a texture.

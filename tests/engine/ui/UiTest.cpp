@@ -5,6 +5,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -189,6 +192,87 @@ TEST_F(Ui, AClickAtAPointReachesOnlyTheClickableButtonOnTop) {
     button().interactable = false;
     EXPECT_EQ(eng::buttonAt(boxes, inside), nullptr) << "a button that cannot be clicked";
     button().interactable = true;
+}
+
+// Canvas > Play (a centred button) with its Caption (its label) and Icon (an
+// image inside it); Hint (a text over Play); Backdrop (a dimmed panel over
+// everything, hidden at first) with Yes on it.
+class UiOnTop : public SceneTest {
+protected:
+    static eng::RectTransform& placeAt(eng::GameObject& o, eng::Vec2 position, eng::Vec2 size) {
+        auto& rect = o.addComponent<eng::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return rect;
+    }
+    void SetUp() override {
+        load([](eng::Scene& s) {
+            eng::GameObject& canvas = s.createObject("Canvas");
+            canvas.addComponent<eng::Canvas>();
+            eng::GameObject& play = s.createObject("Play", &canvas);
+            play.addComponent<eng::Button>();
+            placeAt(play, {0, 0}, {400, 200});
+            s.createObject("Caption", &play).addComponent<eng::Text>().text = "Play";
+            eng::GameObject& icon = s.createObject("Icon", &play);
+            icon.addComponent<eng::Image>();
+            placeAt(icon, {150, 0}, {60, 60});
+            eng::GameObject& hint = s.createObject("Hint", &canvas);
+            hint.addComponent<eng::Text>().text = "Tap to play";
+            placeAt(hint, {0, 80}, {800, 100});
+            eng::GameObject& backdrop = s.createObject("Backdrop", &canvas);
+            backdrop.addComponent<eng::Image>().color = {0, 0, 0, 0.5f};
+            backdrop.setActive(false);
+            eng::GameObject& yes = s.createObject("Yes", &backdrop);
+            yes.addComponent<eng::Button>();
+            placeAt(yes, {0, 300}, {200, 100});
+        });
+    }
+    eng::Button* at(eng::Vec2 point) {
+        return eng::buttonAt(eng::layOutUi({engine().activeScene()}), point);
+    }
+    eng::Button* buttonOf(const std::string& path) {
+        return object(path).getComponent<eng::Button>();
+    }
+};
+
+TEST_F(UiOnTop, BoxesComeInDrawingOrderEachAtItsOwnRectangle) {
+    object("Canvas/Backdrop").setActive(true);
+    std::vector<std::string> order;
+    for (const eng::UiBox& box : eng::layOutUi({engine().activeScene()})) {
+        EXPECT_TRUE(box.placed) << box.object->name;
+        order.push_back(box.object->name +
+                        (box.kind == eng::UiBox::Kind::Button ? " " + box.text : ""));
+    }
+    EXPECT_THAT(order, ElementsAre("Play Play", "Icon", "Hint", "Backdrop", "Yes Yes"))
+        << "a child over its parent, a later sibling over an earlier one; a button's text "
+           "its label, else its name";
+    EXPECT_EQ(eng::layOutUi({engine().activeScene()})[0].rect, (eng::Rect{760, 440, 400, 200}));
+}
+
+TEST_F(UiOnTop, AClickReachesTheButtonThroughItsLabelItsIconAndTextsOverItButNotABackdrop) {
+    const struct {
+        const char* what;
+        bool backdrop;
+        eng::Vec2 point;
+        const char* reached; // a path, or none
+    } cases[] = {
+        {"the button's middle, on its label", false, {960, 540}, "Canvas/Play"},
+        {"its icon, an image inside it", false, {1110, 540}, "Canvas/Play"},
+        {"a text lying over it", false, {960, 620}, "Canvas/Play"},
+        {"the text where no button lies", false, {960, 660}, nullptr},
+        {"beside every box", false, {100, 100}, nullptr},
+        {"the button under a backdrop", true, {960, 540}, nullptr},
+        {"a button on that backdrop", true, {960, 840}, "Canvas/Backdrop/Yes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        object("Canvas/Backdrop").setActive(c.backdrop);
+        EXPECT_EQ(at(c.point), c.reached != nullptr ? buttonOf(c.reached) : nullptr);
+    }
+    buttonOf("Canvas/Play")->interactable = false;
+    object("Canvas/Backdrop").setActive(false);
+    EXPECT_EQ(at({1110, 540}), nullptr) << "a locked button's icon reaches nothing below";
 }
 
 } // namespace
