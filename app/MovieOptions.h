@@ -2,6 +2,8 @@
 // `--movie PATH` and `--movie-fps N` of `run` and `autoplay`: every frame of
 // the run at a fixed rate. A path ending in '/' or naming a folder that
 // exists gets numbered PNG files; a path ending in ".mp4" an H.264 movie.
+#include "app/MovieRecorder.h"
+
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@ struct MovieOptions {
     Form form = Form::none;
     std::string path; // the file or folder, as given
     int fps = defaultFps;
+    // Set by the program that links the encoder; without it --movie is refused.
+    StartMovie start = nullptr;
 
     bool wanted() const { return form != Form::none; }
 };

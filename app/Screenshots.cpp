@@ -1,6 +1,6 @@
 #include "app/Screenshots.h"
 
-#include "app/Movie.h"
+#include "app/MovieRecorder.h"
 #include "app/Printable.h"
 #include "engine/app/Engine.h"
 
@@ -79,8 +79,14 @@ Screenshots::Screenshots(PictureOptions options, std::ostream* progress)
     if (!options_.screenshots.empty() || options_.movie.wanted()) {
         renderer_ = std::make_unique<Renderer>(options_);
     }
+    if (options_.movie.wanted() && options_.movie.start == nullptr) {
+        throw ScreenshotError(
+            fmt::format("--movie \"{}\": this build has no movie encoder (install libavcodec-dev, "
+                        "libavformat-dev, libswscale-dev and libavutil-dev and build again)",
+                        printable(options_.movie.path)));
+    }
     if (options_.movie.wanted()) {
-        movie_ = std::make_unique<Movie>(options_.movie, options_.width, options_.height, progress);
+        movie_ = options_.movie.start(options_.movie, options_.width, options_.height, progress);
     }
 }
 

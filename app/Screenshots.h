@@ -20,7 +20,7 @@ class Engine;
 
 namespace app {
 
-class Movie;
+class MovieRecorder;
 
 // Names the picture (its option as given) and why it cannot be taken.
 class ScreenshotError : public std::runtime_error {
@@ -52,7 +52,7 @@ private:
     std::vector<bool> taken_;
     std::vector<std::string> unwritten_;
     std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<Movie> movie_;
+    std::unique_ptr<MovieRecorder> movie_;
 };
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/FleetRun.h"
+#include "app/MovieRecorder.h"
 #include "app/Runner.h"
 #include "app/SceneList.h"
 
@@ -13,6 +14,18 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The movie encoder is linked by the program alone (app/movie).
+template <class Options> Options withMovies(Options options) {
+#if SNOWBOUND_MOVIE
+    options.pictures.movie.start = app::startMovie;
+#endif
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -27,7 +40,7 @@ int main(int argc, char** argv) {
         if (parsed.autoplay) {
             app::Autoplay autoplay(content::buildOrder(), std::cout, std::cerr,
                                    content::buildStartupObjects);
-            return autoplay.run(*parsed.autoplay);
+            return autoplay.run(withMovies(*parsed.autoplay));
         }
         if (parsed.scenes) {
             return app::listScenes(content::buildOrder(), *parsed.scenes, std::cout, std::cerr);
@@ -39,7 +52,7 @@ int main(int argc, char** argv) {
         }
         app::Runner runner(content::buildOrder(), std::cout, std::cerr,
                            content::buildStartupObjects);
-        return runner.run(*parsed.run);
+        return runner.run(withMovies(*parsed.run));
     } catch (const std::exception& error) {
         std::cerr << "internal error: " << error.what() << std::endl;
     } catch (...) {

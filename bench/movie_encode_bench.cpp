@@ -3,8 +3,8 @@
 // second (60 frames played, 30 drawn offscreen and written), so its time is
 // the wall seconds a simulated second of movie costs. Beside the floor of
 // the same run: the same frames played and drawn, nothing written.
-#include "app/Movie.h"
 #include "app/ScreenshotView.h"
+#include "app/movie/Movie.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/RunWithReporter.h"
 #include "content/BuildOrder.h"

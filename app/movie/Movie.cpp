@@ -1,16 +1,13 @@
-#include "app/Movie.h"
+#include "app/movie/Movie.h"
 
 #include "app/Printable.h"
 #include "app/Screenshots.h"
 #include "engine/render/gl/Picture.h"
 #include "engine/render/movie/FrameSink.h"
-
-#include <fmt/format.h>
-
-#if SNOWBOUND_MOVIE
 #include "engine/render/movie/Mp4Encoder.h"
 #include "engine/render/movie/PngFrames.h"
-#endif
+
+#include <fmt/format.h>
 
 namespace app {
 namespace {
@@ -21,7 +18,6 @@ std::string named(const MovieOptions& options) {
 
 std::unique_ptr<eng::movie::FrameSink> openSink(const MovieOptions& options, int width,
                                                 int height) {
-#if SNOWBOUND_MOVIE
     try {
         if (options.form == MovieOptions::Form::frames) {
             return std::make_unique<eng::movie::PngFrames>(options.path);
@@ -30,14 +26,6 @@ std::unique_ptr<eng::movie::FrameSink> openSink(const MovieOptions& options, int
     } catch (const eng::movie::MovieWriteError& error) {
         throw ScreenshotError(fmt::format("{}: {}", named(options), printable(error.what())));
     }
-#else
-    (void)width;
-    (void)height;
-    throw ScreenshotError(fmt::format("{}: this build has no movie encoder (install "
-                                      "libavcodec-dev, libavformat-dev, libswscale-dev and "
-                                      "libavutil-dev and build again)",
-                                      named(options)));
-#endif
 }
 
 } // namespace
@@ -47,6 +35,11 @@ Movie::Movie(const MovieOptions& options, int width, int height, std::ostream* p
       progress_(progress, options.path, options.fps) {}
 
 Movie::~Movie() = default;
+
+std::unique_ptr<MovieRecorder> startMovie(const MovieOptions& options, int width, int height,
+                                          std::ostream* progress) {
+    return std::make_unique<Movie>(options, width, height, progress);
+}
 
 void Movie::takeDue(double now, double step, const Draw& draw) {
     if (!sink_) {

@@ -8,41 +8,35 @@
 // movie and is reported at the end of the run, which plays on.
 #include "app/MovieOptions.h"
 #include "app/MovieProgress.h"
+#include "app/MovieRecorder.h"
 
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace eng::gl {
-struct Picture;
-}
 namespace eng::movie {
 class FrameSink;
 }
 
 namespace app {
 
-class Movie {
+class Movie final : public MovieRecorder {
 public:
-    using Draw = std::function<const eng::gl::Picture&()>;
-
     // Throws ScreenshotError naming --movie when the movie cannot be started
-    // (no encoder in this build, a folder that cannot be made, a file that
-    // cannot be opened).
+    // (a folder that cannot be made, a file that cannot be opened).
     Movie(const MovieOptions& options, int width, int height, std::ostream* progress);
-    ~Movie();
+    ~Movie() override;
     Movie(const Movie&) = delete;
     Movie& operator=(const Movie&) = delete;
 
-    // `now` is the unscaled time after a frame, `step` that frame's unscaled
-    // step; `draw` is called only when a frame is due.
-    void takeDue(double now, double step, const Draw& draw);
-    // A line in the progress (autoplay: a mission over).
-    void milestone(const std::string& what);
-    // Closes the file; what went wrong, if anything, one line.
-    std::vector<std::string> finish();
+    // As a StartMovie (MovieOptions::start).
+    static std::unique_ptr<MovieRecorder> start(const MovieOptions& options, int width, int height,
+                                                std::ostream* progress);
+
+    void takeDue(double now, double step, const Draw& draw) override;
+    void milestone(const std::string& what) override;
+    std::vector<std::string> finish() override;
 
 private:
     void stop(const std::string& problem);
