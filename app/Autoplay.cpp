@@ -198,11 +198,22 @@ Autoplay::Played Autoplay::playCampaign(eng::Preferences& prefs, const AutoplayO
     shots.takeDue(engine);
     std::string problem;
     try {
+        // The pilot records a mission's outcome as it looks at the next frame.
+        std::size_t missionsOver = 0;
+        const auto noteMissions = [&] {
+            if (pilot.missions().size() > missionsOver) {
+                missionsOver = pilot.missions().size();
+                shots.milestone(fmt::format("mission {} of {} over", pilot.missions().back().number,
+                                            cards.size()));
+            }
+        };
         while (pilot.before(engine.time().unscaledTime) && engine.running()) {
+            noteMissions();
             killWhenDue(options.killAt, engine.time().unscaledTime);
             engine.frame();
             shots.takeDue(engine);
         }
+        noteMissions();
         if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
             problem = failedBuildMessage(*failed, engine.time().unscaledTime);
             err_ << "snowbound autoplay: " << problem << '\n' << std::flush;
@@ -228,7 +239,7 @@ int Autoplay::run(const AutoplayOptions& options) {
         FileOptions::check(FileOptions::of(options));
         prefs = openStore(options, err_);
         cards = campaignCards(options.folders);
-        shots = std::make_unique<Screenshots>(options.pictures);
+        shots = std::make_unique<Screenshots>(options.pictures, &err_);
     } catch (const std::exception& error) {
         err_ << "snowbound autoplay: " << error.what() << '\n';
         return badInput;
@@ -242,7 +253,7 @@ int Autoplay::run(const AutoplayOptions& options) {
         kits::analytics_sdk::Analytics::setEventsFile(options.eventsFile);
     }
     const Played played = playCampaign(*prefs, options, cards, *shots);
-    const std::vector<std::string> pictureProblems = shots->problems(played.simulated);
+    const std::vector<std::string> pictureProblems = shots->finish(played.simulated);
     const std::optional<std::string> unsaved = prefs->close();
     if (unsaved) {
         err_ << "snowbound autoplay: " << *unsaved << '\n';

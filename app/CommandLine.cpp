@@ -605,9 +605,10 @@ CommandLine::Parsed CommandLine::parse(const std::vector<std::string>& args) {
             }
             readFleet(rawFleet, autoplayOptions, args.front(), parsed);
             autoplayOptions.pictures = readPictures(autoplayPictures);
-            if (parsed.fleet && !autoplayOptions.pictures.screenshots.empty()) {
+            if (parsed.fleet && (!autoplayOptions.pictures.screenshots.empty() ||
+                                 autoplayOptions.pictures.movie.wanted())) {
                 throw BadValue("--seeds plays many campaigns, each of which would write the same "
-                               "pictures: leave out --screenshot");
+                               "pictures: leave out --screenshot and --movie");
             }
         } catch (const BadValue& error) {
             return exitWith(badCommandLine,

@@ -35,6 +35,16 @@ void addScreenshots(std::vector<FileOption>& files, const PictureOptions& pictur
     }
 }
 
+void addMovie(std::vector<FileOption>& files, const MovieOptions& movie) {
+    if (movie.form == MovieOptions::Form::frames) {
+        FileOption frames = output("--movie", movie.path, "write the movie's frames into");
+        frames.use = FileOption::Use::writeFolder;
+        files.push_back(std::move(frames));
+    } else if (movie.form == MovieOptions::Form::mp4) {
+        files.push_back(output("--movie", movie.path, "write the movie to"));
+    }
+}
+
 // Options left out name no file.
 std::vector<FileOption> given(std::vector<FileOption> files) {
     std::erase_if(files, [](const FileOption& file) { return file.path.empty(); });
@@ -92,10 +102,13 @@ std::string named(const FileOption& file) {
 }
 
 void checkWritable(const FileOption& file) {
-    if (file.use != FileOption::Use::write) {
+    if (file.use == FileOption::Use::read) {
         return;
     }
-    if (const std::string problem = OutputPath::problem(file.path); !problem.empty()) {
+    const std::string problem = file.use == FileOption::Use::writeFolder
+                                    ? OutputPath::folderProblem(file.path)
+                                    : OutputPath::problem(file.path);
+    if (!problem.empty()) {
         throw FileOptionError(fmt::format("{}: cannot {} \"{}\": {}", file.option, file.action,
                                           printable(file.path), problem));
     }
@@ -138,6 +151,7 @@ std::vector<FileOption> FileOptions::of(const RunOptions& options) {
         files.push_back(std::move(texture));
     }
     addScreenshots(files, options.pictures);
+    addMovie(files, options.pictures.movie);
     return given(std::move(files));
 }
 
@@ -149,6 +163,7 @@ std::vector<FileOption> FileOptions::of(const AutoplayOptions& options) {
         output("--json", options.jsonFile, "write the campaign's line to"),
     };
     addScreenshots(files, options.pictures);
+    addMovie(files, options.pictures.movie);
     return given(std::move(files));
 }
 

@@ -18,7 +18,8 @@ struct AutoplayOptions;
 struct RunOptions;
 
 struct FileOption {
-    enum class Use { read, write };
+    // writeFolder: a folder the run writes files into (a movie's frames).
+    enum class Use { read, write, writeFolder };
 
     std::string option;   // as on the command line: "--dump"
     std::string argument; // the option's value as given: the path, or PATH=FILE

@@ -65,4 +65,20 @@ std::string OutputPath::problem(const std::string& path) {
     return writeRefusal(path);
 }
 
+std::string OutputPath::folderProblem(const std::string& path) {
+    std::error_code ec;
+    const fs::path folder = fs::path(path).lexically_normal();
+    const fs::path named = folder.has_filename() ? folder : folder.parent_path();
+    if (fs::exists(named, ec) && !isFolder(named.string())) {
+        return "it is not a folder";
+    }
+    if (const std::string link = danglingLink(named.string()); !link.empty()) {
+        return link;
+    }
+    if (!isFolder(named.string()) && folderMissing(named.string())) {
+        return "there is no folder \"" + printable(folderOf(named.string()).string()) + "\"";
+    }
+    return writeRefusal(named.string());
+}
+
 } // namespace app

@@ -12,6 +12,9 @@ class OutputPath {
 public:
     // Empty when `path` can be written, otherwise why not.
     static std::string problem(const std::string& path);
+    // The same for a folder the run writes files into: one that exists and
+    // may be written, or one that can be made in a folder that exists.
+    static std::string folderProblem(const std::string& path);
 };
 
 } // namespace app

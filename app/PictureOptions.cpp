@@ -58,12 +58,30 @@ void addPictureOptions(CLI::App& command, RawPictureOptions& raw) {
     command
         .add_option(
             "--picture-size", raw.size,
-            "Size of the --screenshot pictures in pixels (default: the screen's, 1920x1080)")
+            "Size of the --screenshot and --movie pictures in pixels (default: the screen's, "
+            "1920x1080; 1280x720 with --movie)")
         ->type_name("WxH");
+    command
+        .add_option("--movie", raw.movie,
+                    "Write every frame of the run at --movie-fps: to numbered PNG files in a "
+                    "folder (a PATH ending in /, or a folder that exists) or to PATH.mp4 "
+                    "(H.264); drawn offscreen at the --picture-size, default 1280x720")
+        ->type_name("PATH");
+    command
+        .add_option("--movie-fps", raw.movieFps,
+                    fmt::format("Frames a second of the --movie, taken at unscaled times k/FPS "
+                                "(default {}, at most {})",
+                                MovieOptions::defaultFps, MovieOptions::fastestFps))
+        ->type_name("FPS");
 }
 
 PictureOptions readPictureOptions(const RawPictureOptions& raw) {
     PictureOptions options;
+    options.movie = readMovieOptions(raw.movie, raw.movieFps);
+    if (options.movie.wanted()) {
+        options.width = MovieOptions::defaultWidth;
+        options.height = MovieOptions::defaultHeight;
+    }
     for (const std::string& text : raw.screenshots) {
         options.screenshots.push_back(parseScreenshot(text));
     }

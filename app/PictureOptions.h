@@ -1,7 +1,10 @@
 #pragma once
 // The picture options `run` and `autoplay` share: `--screenshot AT=FILE.png`
 // (repeatable; AT in unscaled seconds, as a script's "at") and
-// `--picture-size WxH` (default: the screen's size).
+// `--picture-size WxH` (default: the screen's size; the movie's, 1280x720,
+// when --movie is given: one renderer draws every picture of a run), and the
+// movie (MovieOptions.h).
+#include "app/MovieOptions.h"
 #include "engine/input/Screen.h"
 
 #include <optional>
@@ -28,12 +31,15 @@ struct PictureOptions {
     std::vector<Screenshot> screenshots; // in the order given
     int width = eng::Screen::defaultWidth;
     int height = eng::Screen::defaultHeight;
+    MovieOptions movie;
 };
 
 // The options as text, read once the command line is parsed.
 struct RawPictureOptions {
     std::vector<std::string> screenshots;
     std::optional<std::string> size;
+    std::optional<std::string> movie;
+    std::optional<std::string> movieFps;
 };
 
 // The value at fault and what was expected.

@@ -288,7 +288,7 @@ int Runner::run(const RunOptions& options, FrameHost* host) {
         checkLevel(options, scenes_.nameAt(start));
         std::vector<ScriptStep> steps = loadSteps(options);
         checkOutputs(options);
-        Screenshots shots(options.pictures);
+        Screenshots shots(options.pictures, &err_);
         const EventsFile events(options.eventsFile);
         const ScratchStore scratch(options.heavy && options.prefsFile.empty());
         const std::unique_ptr<eng::Preferences> prefs = openPrefs(options, scratch, err_);
@@ -403,7 +403,7 @@ Runner::Outcome Runner::play(const RunOptions& options, int startScene,
     engine.loadScene(startScene);
     Outcome outcome;
     outcome.badStep = playFrames(engine, player, prefs, options, shots);
-    outcome.pictureProblems = shots.problems(engine.time().unscaledTime);
+    outcome.pictureProblems = shots.finish(engine.time().unscaledTime);
     if (const std::optional<eng::FailedBuild>& failed = engine.failedBuild()) {
         outcome.failedBuild =
             fmt::format("scene \"{}\" failed to build: {}; the run stopped as "

@@ -100,7 +100,7 @@ private:
         std::optional<std::string> failedBuild;   // the scene whose build stopped the run
         std::optional<Heightmap> heightmap;       // when asked for and a terrain is active
         std::vector<TexturePicture> textures;     // one per --texture, in order
-        std::vector<std::string> pictureProblems; // --screenshot files not written
+        std::vector<std::string> pictureProblems; // picture and movie files not written
     };
 
     int startScene(const RunOptions& options) const;

@@ -1,5 +1,6 @@
 #include "app/Screenshots.h"
 
+#include "app/MovieRecorder.h"
 #include "app/Printable.h"
 #include "engine/app/Engine.h"
 
@@ -8,12 +9,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #if SNOWBOUND_RENDERER
 #include "app/ScreenshotView.h"
 #include "engine/render/gl/OffscreenRenderer.h"
 #include "engine/render/gl/RendererUnavailable.h"
 #endif
+#include "engine/render/gl/Picture.h"
 
 namespace app {
 namespace {
@@ -21,9 +24,17 @@ namespace {
 // Frame times are sums of float steps.
 constexpr double timeSlack = 1e-9;
 
-[[noreturn]] void cannotDraw(const Screenshot& first, const std::string& why) {
-    throw ScreenshotError(fmt::format("--screenshot \"{}\": cannot draw offscreen: {}",
-                                      printable(first.argument), why));
+// The first picture option, for the message when none can be drawn.
+std::string firstPictureOption(const PictureOptions& options) {
+    if (!options.screenshots.empty()) {
+        return fmt::format("--screenshot \"{}\"", printable(options.screenshots.front().argument));
+    }
+    return fmt::format("--movie \"{}\"", printable(options.movie.path));
+}
+
+[[noreturn]] void cannotDraw(const PictureOptions& options, const std::string& why) {
+    throw ScreenshotError(
+        fmt::format("{}: cannot draw offscreen: {}", firstPictureOption(options), why));
 }
 
 } // namespace
@@ -38,9 +49,9 @@ public:
             offscreen_ =
                 std::make_unique<eng::gl::OffscreenRenderer>(options.width, options.height);
         } catch (const eng::gl::RendererUnavailable& error) {
-            cannotDraw(options.screenshots.front(), error.what());
+            cannotDraw(options, error.what());
         } catch (const std::invalid_argument& error) {
-            cannotDraw(options.screenshots.front(), error.what());
+            cannotDraw(options, error.what());
         }
     }
     eng::gl::Picture draw(eng::Engine& engine) {
@@ -53,13 +64,9 @@ private:
 #else
 class Screenshots::Renderer {
 public:
-    struct Picture {
-        int width = 0;
-        int height = 0;
-        std::vector<std::uint8_t> rgba;
-    };
+    using Picture = eng::gl::Picture;
     Renderer(const PictureOptions& options) {
-        cannotDraw(options.screenshots.front(),
+        cannotDraw(options,
                    "this build has no renderer (install libegl-dev, libgl-dev and libimgui-dev "
                    "and build again)");
     }
@@ -67,10 +74,19 @@ public:
 };
 #endif
 
-Screenshots::Screenshots(PictureOptions options)
+Screenshots::Screenshots(PictureOptions options, std::ostream* progress)
     : options_(std::move(options)), taken_(options_.screenshots.size(), false) {
-    if (!options_.screenshots.empty()) {
+    if (!options_.screenshots.empty() || options_.movie.wanted()) {
         renderer_ = std::make_unique<Renderer>(options_);
+    }
+    if (options_.movie.wanted() && options_.movie.start == nullptr) {
+        throw ScreenshotError(
+            fmt::format("--movie \"{}\": this build has no movie encoder (install libavcodec-dev, "
+                        "libavformat-dev, libswscale-dev and libavutil-dev and build again)",
+                        printable(options_.movie.path)));
+    }
+    if (options_.movie.wanted()) {
+        movie_ = options_.movie.start(options_.movie, options_.width, options_.height, progress);
     }
 }
 
@@ -78,26 +94,48 @@ Screenshots::~Screenshots() = default;
 
 void Screenshots::takeDue(eng::Engine& engine) {
     const double now = engine.time().unscaledTime;
+    // Drawn at most once a frame, for the pictures and the movie alike.
+    std::optional<eng::gl::Picture> drawn;
+    const auto picture = [&]() -> const eng::gl::Picture& {
+        if (!drawn) {
+            drawn = renderer_->draw(engine);
+        }
+        return *drawn;
+    };
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         const Screenshot& shot = options_.screenshots[i];
         if (taken_[i] || shot.at > now + timeSlack) {
             continue;
         }
         taken_[i] = true;
-        const auto picture = renderer_->draw(engine);
+        const eng::gl::Picture& shown = picture();
         errno = 0;
-        if (stbi_write_png(shot.file.c_str(), picture.width, picture.height, 4, picture.rgba.data(),
-                           picture.width * 4) == 0) {
+        if (stbi_write_png(shot.file.c_str(), shown.width, shown.height, 4, shown.rgba.data(),
+                           shown.width * 4) == 0) {
             unwritten_.push_back(
                 fmt::format("--screenshot \"{}\": cannot write the picture to \"{}\": {}",
                             printable(shot.argument), printable(shot.file),
                             errno != 0 ? std::strerror(errno) : "the PNG was not written"));
         }
     }
+    if (movie_) {
+        movie_->takeDue(now, engine.time().unscaledDeltaTime, picture);
+    }
 }
 
-std::vector<std::string> Screenshots::problems(double endedAt) const {
+void Screenshots::milestone(const std::string& what) {
+    if (movie_) {
+        movie_->milestone(what);
+    }
+}
+
+std::vector<std::string> Screenshots::finish(double endedAt) {
     std::vector<std::string> problems = unwritten_;
+    if (movie_) {
+        for (std::string& problem : movie_->finish()) {
+            problems.push_back(std::move(problem));
+        }
+    }
     for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
         if (!taken_[i]) {
             problems.push_back(fmt::format("--screenshot \"{}\": not taken: the run ended at "

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/FleetRun.h"
 #include "app/Play.h"
+#include "app/MovieRecorder.h"
 #include "app/Runner.h"
 #include "app/SceneList.h"
 
@@ -14,6 +15,18 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The movie encoder is linked by the program alone (app/movie).
+template <class Options> Options withMovies(Options options) {
+#if SNOWBOUND_MOVIE
+    options.pictures.movie.start = app::startMovie;
+#endif
+    return options;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
@@ -28,7 +41,7 @@ int main(int argc, char** argv) {
         if (parsed.autoplay) {
             app::Autoplay autoplay(content::buildOrder(), std::cout, std::cerr,
                                    content::buildStartupObjects);
-            return autoplay.run(*parsed.autoplay);
+            return autoplay.run(withMovies(*parsed.autoplay));
         }
         if (parsed.play) {
             return app::play(*parsed.play, content::buildOrder(), content::buildStartupObjects,
@@ -44,7 +57,7 @@ int main(int argc, char** argv) {
         }
         app::Runner runner(content::buildOrder(), std::cout, std::cerr,
                            content::buildStartupObjects);
-        return runner.run(*parsed.run);
+        return runner.run(withMovies(*parsed.run));
     } catch (const std::exception& error) {
         std::cerr << "internal error: " << error.what() << std::endl;
     } catch (...) {

@@ -1,10 +1,10 @@
 // `--screenshot` end to end: the real executable, its options, its files.
 #include "tests/app/TempDir.h"
 #include "tests/render/support/Offscreen.h"
+#include "tests/support/PngSize.h"
 #include "tests/support/SnowboundProcess.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -16,24 +16,12 @@ namespace {
 using app_testing::TempDir;
 using e2e_support::inFolder;
 using e2e_support::runSnowbound;
+using testing_support::PngSize;
+using testing_support::pngSize;
 
 std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-struct PngSize {
-    int width = 0;
-    int height = 0;
-};
-
-PngSize pngSize(const std::string& path) {
-    PngSize size;
-    int channels = 0;
-    if (!stbi_info(path.c_str(), &size.width, &size.height, &channels)) {
-        ADD_FAILURE() << path << " is not a picture";
-    }
-    return size;
 }
 
 // The lines the dynamic loader prints while it runs the program.
