@@ -12,8 +12,7 @@
 #include "game/state/GlobalScripts.h"
 #include "kits/controls/OnScreenControls.h"
 #include "tests/render/support/Offscreen.h"
-
-#include <glm/vec4.hpp>
+#include "tests/render/support/PictureSpot.h"
 
 #include <algorithm>
 #include <array>
@@ -24,10 +23,7 @@ namespace {
 
 using eng::gl::Picture;
 
-struct PartsPicturePoint {
-    int x = 0;
-    int y = 0;
-};
+using PartsPicturePoint = render_testing::PictureSpot;
 
 constexpr std::array<const char*, 3> partsPictureArm{"Excavator/Cab/Boom", "Excavator/Cab/Boom/Arm",
                                                      "Excavator/Cab/Boom/Arm/Bucket"};
@@ -80,19 +76,8 @@ protected:
         return part.getComponent<eng::MeshRenderer>()->drawnMaterial()->color;
     }
     std::optional<PartsPicturePoint> seen(eng::Vec3 world) {
-        const eng::gl::ViewPoint at =
-            eng::gl::viewFrom(app::screenshotView(engine()),
-                              static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight));
-        const glm::vec4 clip = at.projection * at.view * glm::vec4(world, 1.0f);
-        if (clip.w <= 0.0f) {
-            return std::nullopt;
-        }
-        const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * pictureWidth);
-        const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * pictureHeight);
-        if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) {
-            return std::nullopt;
-        }
-        return PartsPicturePoint{x, y};
+        return render_testing::spotOf(app::screenshotView(engine()), world, pictureWidth,
+                                      pictureHeight);
     }
     // Where each part of the digging arm shows, after checking its colour is there.
     std::array<PartsPicturePoint, 3> armSeenIn(const Picture& picture) {
