@@ -209,6 +209,7 @@ Machines addMachines(eng::Scene& scene, const DataField& data) {
     addLook(bed.gameObject(), looks["Bed"]);
     eng::Transform& bedRigTarget = addPart(scene, truck, "BedRigTarget", {0.0f, 2.5f, -1.0f});
     eng::GameObject& ram = addPart(scene, truck, "Ram", {0.0f, 1.5f, 1.0f}).gameObject();
+    addLook(ram, looks["Ram"]); // the bed rig stretches and pitches it as the bed rises
 
     // The loader's root is "Wheel Loader"; its collider sits on the child
     // "wheel loader", the name the checkpoints and site sensors look for.

@@ -64,6 +64,7 @@ TEST_F(MachineLooksTest, EveryMovingPartShowsInTheColourItsLookGives) {
         {"Excavator/RightTrack", "Track"},
         {"Truck", "Truck"},
         {"Truck/BedFrame/Bed", "Bed"},
+        {"Truck/Ram", "Ram"},
         {"Wheel Loader/LoaderMount/LoaderArm", "LoaderArm"},
         {"Wheel Loader/LoaderMount/LoaderArm/LoaderBucket", "LoaderBucket"},
     };
