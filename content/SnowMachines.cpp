@@ -1,6 +1,7 @@
 #include "content/SnowMachines.h"
 
 #include "content/DataFile.h"
+#include "content/MachineLooks.h"
 #include "content/SceneKit.h"
 #include "content/SnowRoads.h"
 #include "content/SnowSites.h"
@@ -106,22 +107,26 @@ eng::GameObject& addMachineBody(eng::Scene& scene, std::string name, eng::Vec3 s
     return root;
 }
 
-// An arm with a bucket at its end: the arm lifts (Target2), the bucket curls (target).
+// An arm with a bucket at its end: the arm lifts (Target2), the bucket curls
+// (target). Each shows in its look, the arm reaching to the bucket.
 Machine addArmAndBucket(eng::Scene& scene, eng::GameObject& root, eng::GameObject& mount,
                         const char* arm, const char* bucket, eng::Vec3 armOffset,
-                        eng::Vec3 bucketOffset) {
+                        eng::Vec3 bucketOffset, const DataField& looks) {
     eng::Transform& armPart = addPart(scene, mount, arm, armOffset);
     eng::Transform& bucketPart = addPart(scene, armPart.gameObject(), bucket, bucketOffset);
+    addLook(armPart.gameObject(), looks[arm], bucketOffset);
+    addLook(bucketPart.gameObject(), looks[bucket]);
     return {root, bucketPart, armPart};
 }
 
 // The crawler tracks scroll their texture while the excavator drives.
-void addTracks(eng::Scene& scene, eng::GameObject& excavator) {
+void addTracks(eng::Scene& scene, eng::GameObject& excavator, const DataField& look) {
     const auto track = std::make_shared<eng::Material>("TrackMaterial");
     for (const auto& [name, x] : {std::pair{"LeftTrack", -1.2f}, std::pair{"RightTrack", 1.2f}}) {
         eng::GameObject& part = addPart(scene, excavator, name, {x, 0.5f, 0.0f}).gameObject();
         part.addComponent<eng::MeshRenderer>().sharedMaterial = track;
         part.addComponent<ExcavatorChainRotation>().Excavator = &excavator;
+        addLook(part, look);
     }
 }
 
@@ -174,18 +179,23 @@ struct Machines {
 };
 
 // The excavator's cab turns on its body; the boom, arm and bucket ride on
-// the cab, at the lengths the data gives.
-Machines addMachines(eng::Scene& scene, const DataField& reach) {
+// the cab, at the lengths the data gives. Every moving part shows in its
+// look (the data's `looks`), the boom reaching to the arm's joint.
+Machines addMachines(eng::Scene& scene, const DataField& data) {
+    const DataField reach = data["excavatorArm"];
+    const DataField looks = data["looks"];
     eng::GameObject& excavator = addMachineBody(scene, "Excavator", {3.0f, 3.0f, 6.0f});
     addEngineSound(scene, excavator, "ExcavatorEngine");
     eng::Transform& cab = addPart(scene, excavator, "Cab", {0.0f, 3.0f, 0.0f});
+    addLook(cab.gameObject(), looks["Cab"]);
     eng::Transform& boom =
         addPart(scene, cab.gameObject(), "Boom", reach["boomFoot"].vector3(poseLimit));
-    Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket",
-                                  {0.0f, 0.0f, reach["boom"].number(0.5f, 50.0f)},
-                                  {0.0f, 0.0f, reach["arm"].number(0.5f, 50.0f)});
+    const eng::Vec3 armJoint{0.0f, 0.0f, reach["boom"].number(0.5f, 50.0f)};
+    addLook(boom.gameObject(), looks["Boom"], armJoint);
+    Machine arm = addArmAndBucket(scene, excavator, boom.gameObject(), "Arm", "Bucket", armJoint,
+                                  {0.0f, 0.0f, reach["arm"].number(0.5f, 50.0f)}, looks);
     arm.mount = &cab;
-    addTracks(scene, excavator);
+    addTracks(scene, excavator, looks["Track"]);
 
     // The bed rig tilts the bed (its Target2) on its frame. The rig's target,
     // the point it follows, stands beside the bed rather than above it: the
@@ -194,8 +204,12 @@ Machines addMachines(eng::Scene& scene, const DataField& reach) {
     addEngineSound(scene, truck, "TruckEngine");
     eng::Transform& frame = addPart(scene, truck, "BedFrame", {0.0f, 2.0f, -1.0f});
     eng::Transform& bed = addPart(scene, frame.gameObject(), "Bed", {0.0f, 0.5f, 0.0f});
+    // The truck's own look, lower than its collider, leaves the bed in sight.
+    addLook(truck, looks["Truck"]);
+    addLook(bed.gameObject(), looks["Bed"]);
     eng::Transform& bedRigTarget = addPart(scene, truck, "BedRigTarget", {0.0f, 2.5f, -1.0f});
     eng::GameObject& ram = addPart(scene, truck, "Ram", {0.0f, 1.5f, 1.0f}).gameObject();
+    addLook(ram, looks["Ram"]); // the bed rig stretches and pitches it as the bed rises
 
     // The loader's root is "Wheel Loader"; its collider sits on the child
     // "wheel loader", the name the checkpoints and site sensors look for.
@@ -208,7 +222,7 @@ Machines addMachines(eng::Scene& scene, const DataField& reach) {
     // The bucket hangs low before the wheels, skimming the road.
     const Machine loaderArm =
         addArmAndBucket(scene, loader, mount.gameObject(), "LoaderArm", "LoaderBucket",
-                        {0.0f, 0.0f, 2.0f}, {0.0f, -0.9f, 1.5f});
+                        {0.0f, 0.0f, 2.0f}, {0.0f, -0.9f, 1.5f}, looks);
     return {{excavator, cab, boom, &excavator.transform()},
             arm,
             {truck, bedRigTarget, bed},
@@ -424,7 +438,7 @@ void addLevelPoses(eng::Scene& scene, ExcavatorManager& manager, const DataField
 eng::GameObject& addSnowMachines(eng::Scene& scene, eng::GameObject& canvas,
                                  eng::GameObject& drivoCanvas) {
     const DataField data = DataFile::load("machines.json").root();
-    const Machines machines = addMachines(scene, data["excavatorArm"]);
+    const Machines machines = addMachines(scene, data);
 
     eng::GameObject& holder = scene.createObject("ExcavatorManager");
     holder.tag = "ExcavatorManager";

@@ -16,6 +16,7 @@
 #include "game/state/GlobalScripts.h"
 #include "kits/controls/OnScreenControls.h"
 #include "tests/render/support/Offscreen.h"
+#include "tests/render/support/PictureSpot.h"
 
 #include <glm/vec4.hpp>
 
@@ -37,10 +38,7 @@ int brightness(Picture::Pixel p) {
     return p.r + p.g + p.b;
 }
 
-struct PicturePoint {
-    int x = 0;
-    int y = 0;
-};
+using PicturePoint = render_testing::PictureSpot;
 
 class GamePicture : public render_testing::OffscreenEngineTest<320, 180> {
 protected:
@@ -65,18 +63,7 @@ protected:
     }
     // Where the player's view shows a world point, when in the picture.
     std::optional<PicturePoint> seen(eng::Vec3 world) {
-        const eng::gl::ViewPoint at = eng::gl::viewFrom(
-            view(), static_cast<float>(pictureWidth) / static_cast<float>(pictureHeight));
-        const glm::vec4 clip = at.projection * at.view * glm::vec4(world, 1.0f);
-        if (clip.w <= 0.0f) {
-            return std::nullopt;
-        }
-        const int x = static_cast<int>((clip.x / clip.w + 1.0f) * 0.5f * pictureWidth);
-        const int y = static_cast<int>((1.0f - clip.y / clip.w) * 0.5f * pictureHeight);
-        if (x < 0 || y < 0 || x >= pictureWidth || y >= pictureHeight) {
-            return std::nullopt;
-        }
-        return PicturePoint{x, y};
+        return render_testing::spotOf(view(), world, pictureWidth, pictureHeight);
     }
     // Whether the UI rectangle (screen pixels) holds a pixel unlike the sky.
     static bool marked(const Picture& picture, eng::Rect rect) {
