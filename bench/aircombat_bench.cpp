@@ -48,6 +48,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -312,7 +313,7 @@ BENCHMARK(BM_BoxedBodiesFloor)->Unit(benchmark::kMillisecond)->Iterations(breakR
 // its own, through the break's own split.
 void BM_SplitMesh(benchmark::State& state) {
     const eng::Mesh& source = sourceMesh();
-    const std::vector<int>& indices = source.triangles(0);
+    const std::span<const int> indices = source.triangles(0);
     std::vector<std::shared_ptr<eng::Mesh>> pieces;
     pieces.reserve(triangles);
     const float scale = 1.0f;
@@ -339,7 +340,7 @@ struct Corner {
 
 void BM_VertexCopyFloor(benchmark::State& state) {
     const eng::Mesh& source = sourceMesh();
-    const std::vector<int>& indices = source.triangles(0);
+    const std::span<const int> indices = source.triangles(0);
     std::vector<Corner> corners(indices.size());
     const float scale = 1.0f;
     for (auto _ : state) {

@@ -3,23 +3,38 @@
 #include <vector>
 
 namespace eng {
+// The slots: handles (read on every Ref use) and, alongside, what each slot
+// held last. The handle list's place is published to Object for its inline
+// reads whenever it moves.
+struct HandleTableAccess {
+    // What a slot last held, for the message of a failed use.
+    struct Retired {
+        std::string description;
+        std::uint32_t generation = 0; // the generation it was retired at
+    };
+
+    std::vector<Object::Handle> handles;
+    std::vector<Retired> retired;
+    std::vector<std::uint32_t> free;
+
+    HandleTableAccess() = default;
+    HandleTableAccess(const HandleTableAccess&) = delete;
+    HandleTableAccess& operator=(const HandleTableAccess&) = delete;
+    ~HandleTableAccess() {
+        Object::handles_ = nullptr;
+        Object::handleCount_ = 0;
+    }
+
+    void publish() {
+        Object::handles_ = handles.data();
+        Object::handleCount_ = static_cast<std::uint32_t>(handles.size());
+    }
+};
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-    // What the slot held at generation `describedGeneration`, the last one retired.
-    std::string lastDescription;
-    std::uint32_t describedGeneration = 0;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> free;
-};
-
-SlotTable& table() {
-    static SlotTable t;
+HandleTableAccess& table() {
+    static HandleTableAccess t;
     return t;
 }
 
@@ -40,15 +55,17 @@ Object::~Object() {
 void Object::claimSlot() {
     auto& t = table();
     if (t.free.empty()) {
-        t.slots.emplace_back();
-        slot_ = static_cast<std::uint32_t>(t.slots.size() - 1);
+        t.handles.emplace_back();
+        t.retired.emplace_back();
+        slot_ = static_cast<std::uint32_t>(t.handles.size() - 1);
+        t.publish();
     } else {
         slot_ = t.free.back();
         t.free.pop_back();
     }
-    Slot& s = t.slots[slot_];
-    s.object = this;
-    generation_ = s.generation;
+    Handle& h = t.handles[slot_];
+    h.object = this;
+    generation_ = h.generation;
 }
 
 void Object::retireHandle() {
@@ -59,41 +76,33 @@ void Object::retireHandle() {
 
 void Object::releaseSlot(std::string description) {
     auto& t = table();
-    if (generation_ == 0 || slot_ >= t.slots.size()) {
+    if (generation_ == 0 || slot_ >= t.handles.size()) {
         return;
     }
-    Slot& s = t.slots[slot_];
-    if (s.generation != generation_) {
+    Handle& h = t.handles[slot_];
+    if (h.generation != generation_) {
         return;
     }
-    s.lastDescription = std::move(description);
-    s.describedGeneration = generation_;
-    s.object = nullptr;
-    ++s.generation;
-    if (s.generation == 0) {
-        s.generation = 1;
+    HandleTableAccess::Retired& r = t.retired[slot_];
+    r.description = std::move(description);
+    r.generation = generation_;
+    h.object = nullptr;
+    ++h.generation;
+    if (h.generation == 0) {
+        h.generation = 1;
     }
     t.free.push_back(slot_);
     generation_ = 0;
 }
 
-Object* Object::resolve(std::uint32_t slot, std::uint32_t generation) {
-    auto& t = table();
-    if (generation == 0 || slot >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
 std::string Object::describeRetired(std::uint32_t slot, std::uint32_t generation) {
     auto& t = table();
-    if (generation == 0 || slot >= t.slots.size()) {
+    if (generation == 0 || slot >= t.retired.size()) {
         return {};
     }
     // An older handle to a reused slot must not be told about a later tenant.
-    const Slot& s = t.slots[slot];
-    return s.describedGeneration == generation ? s.lastDescription : std::string();
+    const HandleTableAccess::Retired& r = t.retired[slot];
+    return r.generation == generation ? r.description : std::string();
 }
 
 } // namespace eng

@@ -28,8 +28,16 @@ public:
     // A short description for error messages ("GameObject 'PauseBtn'").
     virtual std::string describe() const = 0;
 
-    // Resolves a handle; nullptr when the slot has moved on.
-    static Object* resolve(std::uint32_t slot, std::uint32_t generation);
+    // Resolves a handle; nullptr when the slot has moved on. Inline: every
+    // Ref read comes here.
+    static Object* resolve(std::uint32_t slot, std::uint32_t generation) {
+        // A slot's generation is never 0, so an unassigned handle finds nothing.
+        if (slot >= handleCount_) {
+            return nullptr;
+        }
+        const Handle& h = handles_[slot];
+        return h.generation == generation ? h.object : nullptr;
+    }
     // What a handle pointed at, for the message of a failed use.
     static std::string describeRetired(std::uint32_t slot, std::uint32_t generation);
 
@@ -37,6 +45,17 @@ public:
     void retireHandle();
 
 private:
+    // What a handle read needs of a slot, kept apart from the slot's
+    // description of its last tenant so the reads stay in few cache lines.
+    struct Handle {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    friend struct HandleTableAccess;
+    // The slot table's handle list, as the table last placed it.
+    static inline const Handle* handles_ = nullptr;
+    static inline std::uint32_t handleCount_ = 0;
+
     void claimSlot();
     void releaseSlot(std::string description);
     std::uint32_t slot_ = 0;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -58,7 +59,7 @@ void ExplodeMesh::DivideMesh() {
     const std::uint64_t group =
         (static_cast<std::uint64_t>(handleGeneration()) << 32) | handleSlot();
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const std::vector<int>& indices = mesh.triangles(s);
+        const std::span<const int> indices = mesh.triangles(s);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             TrianglePiece piece =
                 splitTriangle(mesh, {indices[i], indices[i + 1], indices[i + 2]}, scale);

@@ -3,33 +3,42 @@
 #include "engine/render/Mesh.h"
 
 #include <cstddef>
-#include <utility>
-#include <vector>
+#include <span>
+
+namespace {
+// Both faces of the piece's one triangle.
+constexpr std::array<int, 6> twoFaces{0, 1, 2, 2, 1, 0};
+
+template <class T>
+std::array<T, 3> gather(std::span<const T> from, const std::array<int, 3>& corners) {
+    return {from[static_cast<std::size_t>(corners[0])], from[static_cast<std::size_t>(corners[1])],
+            from[static_cast<std::size_t>(corners[2])]};
+}
+} // namespace
 
 TrianglePiece splitTriangle(const eng::Mesh& source, const std::array<int, 3>& corners,
                             float scale) {
-    const std::vector<eng::Vec3>& from = source.vertices();
-    std::array<eng::Vec3, 3> scaled{};
-    for (std::size_t c = 0; c < 3; ++c) {
-        scaled[c] = from[static_cast<std::size_t>(corners[c])] * scale;
+    std::array<eng::Vec3, 3> scaled = gather(source.vertices(), corners);
+    for (eng::Vec3& corner : scaled) {
+        corner *= scale;
     }
     TrianglePiece piece;
     piece.middle = (scaled[0] + scaled[1] + scaled[2]) / 3.0f;
-    std::vector<eng::Vec3> vertices{scaled[0] - piece.middle, scaled[1] - piece.middle,
-                                    scaled[2] - piece.middle};
+    for (eng::Vec3& corner : scaled) {
+        corner -= piece.middle;
+    }
     piece.mesh = std::make_shared<eng::Mesh>(source.name + " piece");
     eng::Mesh& mesh = *piece.mesh;
-    mesh.setVertices(std::move(vertices));
-    if (const std::vector<eng::Vec3>& normals = source.normals(); !normals.empty()) {
-        mesh.setNormals({normals[static_cast<std::size_t>(corners[0])],
-                         normals[static_cast<std::size_t>(corners[1])],
-                         normals[static_cast<std::size_t>(corners[2])]});
+    // Three corners and six indices: the mesh holds them in place.
+    mesh.setVertices(std::span<const eng::Vec3>(scaled));
+    if (const std::span<const eng::Vec3> normals = source.normals(); !normals.empty()) {
+        const std::array<eng::Vec3, 3> own = gather(normals, corners);
+        mesh.setNormals(std::span<const eng::Vec3>(own));
     }
-    if (const std::vector<eng::Vec2>& uv = source.uv(); !uv.empty()) {
-        mesh.setUV({uv[static_cast<std::size_t>(corners[0])],
-                    uv[static_cast<std::size_t>(corners[1])],
-                    uv[static_cast<std::size_t>(corners[2])]});
+    if (const std::span<const eng::Vec2> uv = source.uv(); !uv.empty()) {
+        const std::array<eng::Vec2, 3> own = gather(uv, corners);
+        mesh.setUV(std::span<const eng::Vec2>(own));
     }
-    mesh.setTriangles({0, 1, 2, 2, 1, 0});
+    mesh.setTriangles(std::span<const int>(twoFaces));
     return piece;
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace eng::bullet {
 namespace {
@@ -84,11 +85,11 @@ bool finite(Vec3 v) {
 void scaleMesh(const Mesh& mesh, Vec3 scale, ScaledShape& out) {
     out.triangles = true;
     out.center = Vec3(0);
-    const std::vector<Vec3>& vertices = mesh.vertices();
-    const std::vector<Vec2>& uv = mesh.uv();
+    const std::span<const Vec3> vertices = mesh.vertices();
+    const std::span<const Vec2> uv = mesh.uv();
     bool skipped = false;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
-        const std::vector<int>& indices = mesh.triangles(s);
+        const std::span<const int> indices = mesh.triangles(s);
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             std::array<Vec3, 3> corner{};
             bool usableTriangle = true;

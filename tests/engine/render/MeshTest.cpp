@@ -12,8 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace engine_tests {
 namespace {
@@ -108,6 +111,81 @@ TEST(MeshTest, SubMeshesGrowAsWrittenAndBoundsHoldEveryVertex) {
     const eng::Bounds none = Mesh().bounds();
     EXPECT_EQ(none.center, Vec3(0));
     EXPECT_EQ(none.extents, Vec3(0));
+}
+
+// One triangle's lists are held inside the mesh, longer ones elsewhere: a
+// list of either size, set from a span or a vector, reads back the same, in
+// the mesh and in its copy, and one size gives way to the other.
+TEST(MeshTest, ListsOfEverySizeReadBackAsWrittenFromSpansAndVectors) {
+    const std::vector<Vec3> three{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const std::vector<Vec3> four{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}};
+    const std::vector<int> twoFaced{0, 1, 2, 2, 1, 0};
+    const std::vector<int> nine{0, 1, 2, 0, 2, 3, 3, 2, 1};
+    const struct {
+        const char* name;
+        const std::vector<Vec3>& vertices;
+        const std::vector<int>& indices;
+        bool fromSpans;
+    } cases[] = {
+        {"one triangle from spans", three, twoFaced, true},
+        {"one triangle from vectors", three, twoFaced, false},
+        {"a quad from spans", four, nine, true},
+        {"a quad from vectors", four, nine, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Vec2> uv(c.vertices.size(), Vec2(0.5f, 0.25f));
+        Mesh m("Piece");
+        if (c.fromSpans) {
+            m.setVertices(std::span<const Vec3>(c.vertices));
+            m.setNormals(std::span<const Vec3>(c.vertices));
+            m.setUV(std::span<const Vec2>(uv));
+            m.setTriangles(std::span<const int>(c.indices));
+        } else {
+            m.setVertices(c.vertices);
+            m.setNormals(c.vertices);
+            m.setUV(uv);
+            m.setTriangles(c.indices);
+        }
+        const Mesh copy = m;
+        for (const Mesh* read : std::array<const Mesh*, 2>{&m, &copy}) {
+            EXPECT_THAT(read->vertices(), testing::ElementsAreArray(c.vertices));
+            EXPECT_THAT(read->normals(), testing::ElementsAreArray(c.vertices));
+            EXPECT_THAT(read->uv(), testing::ElementsAreArray(uv));
+            EXPECT_THAT(read->triangles(0), testing::ElementsAreArray(c.indices));
+            EXPECT_EQ(read->triangleCount(), static_cast<int>(c.indices.size() / 3));
+        }
+    }
+    // A quad written over one triangle, and one triangle over the quad.
+    Mesh m("Piece");
+    m.setVertices(std::span<const Vec3>(three));
+    m.setTriangles(std::span<const int>(twoFaced));
+    m.setVertices(std::span<const Vec3>(four));
+    m.setTriangles(std::span<const int>(nine));
+    EXPECT_THAT(m.vertices(), testing::ElementsAreArray(four));
+    m.setTriangles(std::span<const int>(twoFaced));
+    m.setVertices(std::span<const Vec3>(three));
+    EXPECT_THAT(m.vertices(), testing::ElementsAreArray(three));
+    EXPECT_THAT(m.triangles(0), testing::ElementsAreArray(twoFaced));
+    // A span refused changes nothing, as a vector refused does.
+    const std::array<int, 3> outside{0, 1, 3};
+    EXPECT_THROW(m.setTriangles(std::span<const int>(outside)), std::invalid_argument);
+    EXPECT_THAT(m.triangles(0), testing::ElementsAreArray(twoFaced));
+}
+
+// Dropped sub-meshes come back empty, the first one too.
+TEST(MeshTest, SubMeshesDroppedComeBackEmpty) {
+    const auto m = quad();
+    m->setTriangles({1, 2, 3}, 1);
+    m->setSubMeshCount(0);
+    EXPECT_EQ(m->triangleCount(), 0);
+    m->setSubMeshCount(2);
+    EXPECT_TRUE(m->triangles(0).empty());
+    EXPECT_TRUE(m->triangles(1).empty());
+    m->setTriangles({0, 1, 2}, 1);
+    m->setSubMeshCount(1);
+    m->setSubMeshCount(2);
+    EXPECT_TRUE(m->triangles(1).empty());
 }
 
 class Showing : public SceneTest {
