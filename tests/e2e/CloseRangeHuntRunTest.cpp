@@ -5,6 +5,7 @@
 // its time runs out. A hunter who walks up to a deer until its body is round
 // his view, and fires there, kills it. A hunter who walks on and on stops at
 // the map's edge, on the ground.
+#include "tests/support/Sanitizers.h"
 #include "tests/support/SnowboundProcess.h"
 
 #include <gmock/gmock.h>
@@ -144,9 +145,10 @@ TEST(CloseRangeHuntRunTest, ASlowHunterStaysOnTheGroundAndTheLevelEndsByItsRules
         SCOPED_TRACE(c.name);
         const HuntJson steps = slowHunterSteps(c.interval);
         // Just before the third, sixth and ninth shots, those of them that
-        // come before the end of the run.
+        // come before the end of the run. Each replays the hunt from its start,
+        // minutes under the sanitizers, whose build checks the whole run below.
         for (const int shot : {3, 6, 9}) {
-            if (shot * c.interval >= endOfRun) {
+            if (shot * c.interval >= endOfRun || testing_support::underSanitizers) {
                 continue;
             }
             const ScriptedRun run = hunt("13", shot * c.interval - 0.5, steps);
