@@ -65,9 +65,9 @@ void ExplodeMesh::DivideMesh() {
                 splitTriangle(mesh, {indices[i], indices[i + 1], indices[i + 2]}, scale);
             const auto material =
                 materials.empty() ? nullptr : materials[static_cast<std::size_t>(s)];
-            eng::GameObject& object = makePiece(static_cast<int>(i / 3), piece.middle,
+            eng::GameObject& object = makePiece(static_cast<int>(i / 3), piece.centre,
                                                 std::move(piece.mesh), material, group);
-            launch(object);
+            launch(object, piece.middle);
         }
     }
     eng::destroy(gameObject());
@@ -103,15 +103,16 @@ std::vector<std::shared_ptr<eng::Material>> ExplodeMesh::sourceMaterials(int sub
     return out;
 }
 
-// A piece stands where its triangle is (its mesh is centred on the middle),
+// A piece stands where its triangle is (its mesh is centred on the centre of
+// the triangle's bounds, so its fitted box sits at the piece's own pose),
 // turned as the object is.
-eng::GameObject& ExplodeMesh::makePiece(int triangle, eng::Vec3 middle,
+eng::GameObject& ExplodeMesh::makePiece(int triangle, eng::Vec3 centre,
                                         std::shared_ptr<eng::Mesh> mesh,
                                         std::shared_ptr<eng::Material> material,
                                         std::uint64_t group) {
     eng::GameObject& piece = gameObject().scene().createObject("Tri" + std::to_string(triangle));
     const eng::Quat rotation = transform().rotation();
-    piece.transform().setPosition(transform().position() + rotation * middle);
+    piece.transform().setPosition(transform().position() + rotation * centre);
     piece.transform().setRotation(rotation);
     auto& renderer = piece.addComponent<eng::MeshRenderer>();
     if (material != nullptr) {
@@ -130,10 +131,11 @@ eng::GameObject& ExplodeMesh::makePiece(int triangle, eng::Vec3 middle,
     return piece;
 }
 
-void ExplodeMesh::launch(eng::GameObject& piece) {
+void ExplodeMesh::launch(eng::GameObject& piece, eng::Vec3 middle) {
     auto& body = *piece.getComponent<eng::RigidBody>();
     body.useGravity = false;
-    body.addForce(blast(piece.transform().position(), transform().position(), transform().up()));
+    const eng::Vec3 from = transform().position() + transform().rotation() * middle;
+    body.addForce(blast(from, transform().position(), transform().up()));
     const int spin = eng::Random::range(LeastSpin, MostSpin + 1);
     body.addTorque(transform().up() * static_cast<float>(spin));
     eng::destroy(piece, PieceLifetime);

@@ -33,7 +33,7 @@ public:
 private:
     float scaleFactor() const;
     std::vector<std::shared_ptr<eng::Material>> sourceMaterials(int subMeshes);
-    eng::GameObject& makePiece(int triangle, eng::Vec3 middle, std::shared_ptr<eng::Mesh> mesh,
+    eng::GameObject& makePiece(int triangle, eng::Vec3 centre, std::shared_ptr<eng::Mesh> mesh,
                                std::shared_ptr<eng::Material> material, std::uint64_t group);
-    void launch(eng::GameObject& piece);
+    void launch(eng::GameObject& piece, eng::Vec3 middle);
 };

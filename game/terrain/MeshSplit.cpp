@@ -23,9 +23,12 @@ TrianglePiece splitTriangle(const eng::Mesh& source, const std::array<int, 3>& c
         corner *= scale;
     }
     TrianglePiece piece;
+    const eng::Vec3 low = glm::min(scaled[0], glm::min(scaled[1], scaled[2]));
+    const eng::Vec3 high = glm::max(scaled[0], glm::max(scaled[1], scaled[2]));
+    piece.centre = (low + high) * 0.5f;
     piece.middle = (scaled[0] + scaled[1] + scaled[2]) / 3.0f;
     for (eng::Vec3& corner : scaled) {
-        corner -= piece.middle;
+        corner -= piece.centre;
     }
     piece.mesh = std::make_shared<eng::Mesh>(source.name + " piece");
     eng::Mesh& mesh = *piece.mesh;

@@ -157,22 +157,22 @@ TEST_F(ExplodeMeshTest, APieceKeepsItsTrianglesCornersNormalsAndTextureCoordinat
                 ElementsAre(eng::Vec2(0, 0), eng::Vec2(1, 1), eng::Vec2(0, 1)));
 }
 
-// Each piece starts where its triangle is, its mesh centred on the middle:
-// no two pieces of the break share a starting point.
-TEST_F(ExplodeMeshTest, EachPieceStartsAtItsTrianglesMiddleTurnedAsTheObject) {
+// Each piece starts where its triangle is, its mesh centred on the centre of
+// the triangle's bounds: no two pieces of the break share a starting point.
+TEST_F(ExplodeMeshTest, EachPieceStartsAtItsTrianglesBoundsCentreTurnedAsTheObject) {
     Source source;
     source.eulerDegrees = {0, 90, 0};
     startBreaking(source);
     ASSERT_EQ(pieces().size(), 4u);
     const eng::Quat turn = glm::quat(glm::radians(eng::Vec3(0, 90, 0)));
-    const eng::Vec3 first =
-        SourceAt + turn * (eng::Vec3(1, 1, 0) + eng::Vec3(3, 1, 0) + eng::Vec3(3, 3, 0)) / 3.0f;
+    const eng::Vec3 first = SourceAt + turn * eng::Vec3(2, 2, 0);
     EXPECT_TRUE(near(pieces()[0]->transform().position(), first));
     for (eng::GameObject* piece : pieces()) {
         SCOPED_TRACE(piece->name);
         const auto& v = meshOf(*piece).vertices();
-        EXPECT_TRUE(near((v[0] + v[1] + v[2]) / 3.0f, eng::Vec3(0)));
-        EXPECT_TRUE(near(middleOf(*piece), piece->transform().position()));
+        const eng::Vec3 low = glm::min(v[0], glm::min(v[1], v[2]));
+        const eng::Vec3 high = glm::max(v[0], glm::max(v[1], v[2]));
+        EXPECT_TRUE(near((low + high) * 0.5f, eng::Vec3(0)));
         EXPECT_GT(glm::length(piece->transform().position() - SourceAt), 1.0f);
     }
 }
